@@ -1,0 +1,27 @@
+// Powering a machine on from a machine folder (machine.ini and its folders).
+#pragma once
+
+#include <string>
+
+namespace pcside {
+
+// Reads DIR/machine.ini, creates the machine file at machineFile and attaches
+// this process to it. Returns "" or an error such as
+// "/x/machine.ini:12: unknown key 'colour'"; nothing is started on error.
+std::string bootMachine(const std::string& folder, const std::string& machineFile);
+
+// The default machine folder: $XDG_DATA_HOME/pcside/machine
+// (~/.local/share/pcside/machine).
+std::string defaultMachineFolder();
+
+// A fresh machine file path for one power-on (in $XDG_RUNTIME_DIR or /tmp).
+std::string newMachineFilePath();
+
+// Makes a ready machine folder at DIR (see `pcside init`). binFolder is where
+// the installed programs are. Returns "" or an error text.
+std::string initMachineFolder(const std::string& folder, const std::string& binFolder);
+
+// The folder this process's executable lives in.
+std::string executableFolder();
+
+}  // namespace pcside

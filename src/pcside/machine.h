@@ -1,0 +1,135 @@
+// The shared state of one power-on of the PC side.
+//
+// Every program that runs on a machine maps the same file (found through
+// PCSIDE_MACHINE), so a child sees and changes what its parent sees: the
+// video memory, the cursor, the BIOS data, the DOS state and the drives.
+// Only one program runs at a time (the parent waits), so there are no locks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pcside {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kDriveCount = 16;     // A: to P:
+constexpr int kAmigaVolumeCount = 16;
+constexpr int kHostPathSize = 1024;
+constexpr int kDosPathSize = 68;    // DOS keeps 64 characters of current directory
+constexpr int kMaxScriptTokens = 16384;
+constexpr int kScriptPoolSize = 65536;
+constexpr int kAttrFallbackSlots = 512;
+
+enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4 };
+
+struct DriveSlot {
+  DriveKind kind;             // None: the drive letter does not exist
+  uint8_t readOnly;
+  char label[12];             // volume label, at most 11 characters, "" for none
+  uint64_t sizeBytes;         // 0: size and free space come from the host
+  char hostPath[kHostPathSize];
+  char currentDir[kDosPathSize];  // without drive and leading backslash, "" is the root
+};
+
+struct AmigaVolume {
+  char name[32];              // upper case, without the colon: "RAM", "DH0"
+  char hostPath[kHostPathSize];
+};
+
+// A key of a headless script, or a dump request.
+enum class ScriptTokenKind : uint8_t { Key = 0, Dump = 1 };
+struct ScriptToken {
+  ScriptTokenKind kind;
+  uint8_t now;                // the key arrives while the program is busy
+  uint16_t key;               // BIOS key: scan code << 8 | character
+  uint32_t poolOffset;        // Dump: the file's path in scriptPool
+};
+
+// Hidden/system/archive bits of files on host folders without user extended
+// attributes, kept for as long as the machine runs.
+struct AttrFallback {
+  char hostPath[kHostPathSize];
+  uint8_t attributes;
+  uint8_t used;
+};
+
+struct MachineState {
+  uint32_t magic;
+  uint32_t layoutVersion;
+
+  // Video.
+  uint8_t video[kRows * kColumns * 2];  // character, attribute per cell
+  uint8_t videoMode;                     // 3 colour, 7 monochrome
+  uint8_t cursorColumn;                  // 0-based
+  uint8_t cursorRow;                     // 0-based
+  uint8_t cursorStart;                   // scan lines of the cursor shape
+  uint8_t cursorEnd;
+  uint8_t blinkAsBright;                 // bit 7 of an attribute: bright background
+  uint64_t videoSerial;                  // bumped on every change of cells or cursor
+
+  // BIOS data.
+  uint16_t equipmentWord;
+  uint16_t memoryKilobytes;
+  uint8_t modelByte;
+
+  // DOS state.
+  uint8_t currentDrive;                  // 0 = A:
+  uint8_t verifyFlag;
+  uint8_t breakFlag;
+  uint8_t dosMajor, dosMinor;
+  int64_t clockOffsetSeconds;            // PC clock minus host clock (set by ATIME)
+  DriveSlot drives[kDriveCount];
+  char envPath[256];
+  char comspec[128];
+  int16_t dosConsoleAttribute;           // -1: DOS output keeps each cell's attribute
+  uint8_t ansiState[16];                 // escape-sequence parser of DOS output
+  AttrFallback attrFallback[kAttrFallbackSlots];
+
+  // Printer (LPT1): a file appended to, or a host command fed through a pipe.
+  uint8_t printerIsCommand;
+  char printerTarget[kHostPathSize];
+
+  // Amiga side.
+  AmigaVolume amiga[kAmigaVolumeCount];
+
+  // Where the machine was booted from.
+  char machineFolder[kHostPathSize];
+
+  // Keyboard: headless script.
+  uint8_t headless;
+  uint32_t scriptTokenCount;
+  uint32_t scriptPosition;
+  ScriptToken scriptTokens[kMaxScriptTokens];
+  char scriptPool[kScriptPoolSize];
+  uint32_t scriptPoolUsed;
+
+  uint32_t bellCount;                    // bells sounded since power-on
+  uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
+  uint8_t terminalDepth;                 // programs of ours presenting, nested
+};
+
+constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
+constexpr uint32_t kMachineLayoutVersion = 1;
+
+// The machine this process runs on. Only valid after attach or create.
+MachineState& machine();
+bool machineAttached();
+
+// Creates a new machine file at path, zeroed with power-on defaults, and
+// attaches this process to it. Returns false (errno set) on failure.
+bool createMachine(const std::string& path);
+
+// Maps an existing machine file. Returns false if it is missing or not a machine.
+bool attachMachine(const std::string& path);
+
+// The path of the attached machine file ("" when none).
+const std::string& machinePath();
+
+void detachMachine();
+
+// Puts power-on defaults into a zeroed state: a cleared colour screen,
+// 640 K, model byte FE, two floppies and a printer, DOS 3.30.
+void setPowerOnDefaults(MachineState& state);
+
+}  // namespace pcside

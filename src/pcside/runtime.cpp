@@ -1,0 +1,79 @@
+#include "pcside/runtime.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "pcside/boot.h"
+#include "pcside/console.h"
+#include "pcside/keyboard.h"
+#include "pcside/machine.h"
+#include "pcside/terminal/terminal.h"
+
+namespace pcside {
+
+void halt(int code) { throw Halt{code}; }
+
+int runAttached(const std::string& tail, const std::function<void(const std::string&)>& body) {
+  keyboard::reset();
+  console::initialise();
+  bool presenting = !machine().headless && terminal::open();
+  int code = 0;
+  try {
+    body(tail);
+  } catch (const Halt& h) {
+    code = h.code;
+  }
+  if (presenting) terminal::close();
+  return code;
+}
+
+int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
+  std::string tail;
+  if (const char* t = std::getenv("PCSIDE_TAIL")) {
+    tail = t;
+  } else {
+    for (int i = 1; i < argc; ++i) {
+      tail += ' ';
+      tail += argv[i];
+    }
+  }
+  const char* path = std::getenv("PCSIDE_MACHINE");
+  bool ownMachine = false;
+  if (path && *path) {
+    if (!attachMachine(path)) {
+      std::fprintf(stderr, "%s: cannot attach to the machine %s\n", argv[0], path);
+      return 1;
+    }
+  } else {
+    // Started directly: power on the default machine folder ourselves.
+    std::string folder = defaultMachineFolder();
+    struct stat st {};
+    if (stat((folder + "/machine.ini").c_str(), &st) != 0) {
+      std::string err = initMachineFolder(folder, executableFolder());
+      if (!err.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], err.c_str());
+        return 1;
+      }
+    }
+    std::string file = newMachineFilePath();
+    std::string err = bootMachine(folder, file);
+    if (!err.empty()) {
+      std::fprintf(stderr, "%s\n", err.c_str());
+      return 1;
+    }
+    setenv("PCSIDE_MACHINE", file.c_str(), 1);
+    ownMachine = true;
+  }
+  int code = runAttached(tail, body);
+  if (ownMachine) {
+    std::string file = machinePath();
+    detachMachine();
+    unlink(file.c_str());
+  }
+  return code;
+}
+
+}  // namespace pcside

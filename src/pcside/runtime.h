@@ -1,0 +1,26 @@
+// The life of one program on the PC side.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace pcside {
+
+// Thrown by halt(); unwinds to runProgram so a program can also run inside a
+// test process.
+struct Halt {
+  int code;
+};
+
+[[noreturn]] void halt(int code);
+
+// Runs a program's body on the machine: attaches to the running machine
+// (PCSIDE_MACHINE) or boots the default one, takes the terminal unless the
+// run is headless, and returns the exit code. The body gets the DOS command
+// tail (PCSIDE_TAIL, or the arguments joined behind a blank).
+int runProgram(int argc, char** argv, const std::function<void(const std::string& tail)>& body);
+
+// The same on a machine this process is already attached to (tests).
+int runAttached(const std::string& tail, const std::function<void(const std::string& tail)>& body);
+
+}  // namespace pcside

@@ -1,0 +1,39 @@
+// The terminal: presents the machine's screen on /dev/tty and decodes keys.
+//
+// A program of ours opens it when it starts (unless the run is headless) and
+// closes it when it ends. Until then, and in headless runs, every call here
+// does nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace pcside::terminal {
+
+// Takes the terminal for this program: raw mode, alternate screen, a full
+// repaint. Returns false (and stays closed) when there is no terminal.
+bool open();
+// Gives the terminal back as it was found.
+void close();
+bool isOpen();
+
+// Sends a frame of what changed, at most about 60 a second; cheap when
+// nothing changed.
+void present();
+// Sends a frame now (a program is about to wait for a key).
+void presentNow();
+
+// Waits up to timeoutMs (-1: forever) for a key; presents first. Returns
+// the BIOS key (scan code << 8 | character), or nothing on timeout or when
+// the terminal is closed.
+std::optional<uint16_t> readKey(int timeoutMs);
+bool keyWaiting();
+
+void bell();
+
+// Around a child program: hand the terminal over, then take it back and
+// repaint everything from the machine.
+void beforeChild();
+void afterChild();
+
+}  // namespace pcside::terminal
