@@ -1,0 +1,73 @@
+#include "pcside/boot.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "pcside/demo_machine.h"
+#include "pcside/machine.h"
+#include "pcside/machine_ini.h"
+
+namespace pcside {
+
+std::string bootMachine(const std::string& folder, const std::string& machineFile) {
+  std::string iniPath = folder + "/machine.ini";
+  std::ifstream in(iniPath, std::ios::binary);
+  if (!in) return iniPath + ": cannot be read (" + std::strerror(errno) + ")";
+  std::stringstream text;
+  text << in.rdbuf();
+  char real[PATH_MAX];
+  std::string base = realpath(folder.c_str(), real) ? std::string(real) : folder;
+  MachineSettings settings;
+  std::string err = parseMachineIni(text.str(), base, iniPath, settings);
+  if (!err.empty()) return err;
+  if (!createMachine(machineFile)) return machineFile + ": cannot create the machine (" + std::strerror(errno) + ")";
+  applySettings(settings, machine());
+  std::strncpy(machine().machineFolder, base.c_str(), sizeof machine().machineFolder - 1);
+  return "";
+}
+
+std::string defaultMachineFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data && *data) {
+    base = data;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+  }
+  return base + "/pcside/machine";
+}
+
+std::string newMachineFilePath() {
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  std::string dir = run && *run && access(run, W_OK) == 0 ? run : "/tmp";
+  std::string pattern = dir + "/pcside-machine-XXXXXX";
+  std::string buf = pattern;
+  int fd = mkstemp(buf.data());
+  if (fd < 0) return dir + "/pcside-machine-" + std::to_string(getpid());
+  close(fd);
+  return buf;
+}
+
+std::string executableFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  std::string path(buf);
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string initMachineFolder(const std::string& folder, const std::string& binFolder) {
+  return writeDemoMachine(folder, binFolder);
+}
+
+}  // namespace pcside

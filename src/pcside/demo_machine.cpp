@@ -1,0 +1,156 @@
+#include "pcside/demo_machine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace pcside {
+namespace {
+
+bool makeFolders(const std::string& path) {
+  std::string partial;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    partial = path.substr(0, pos);
+    if (partial.empty()) continue;
+    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+bool writeText(const std::string& path, const std::string& text, mode_t mode = 0644) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return false;
+  return chmod(path.c_str(), mode) == 0;
+}
+
+// A single-quoted shell word.
+std::string shellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+std::string programScript(const std::string& binary) {
+  return "#!/bin/sh\n# A program of the PC side: starts the installed binary.\nexec " + shellQuote(binary) +
+         " \"$@\"\n";
+}
+
+std::string hostToolScript(const std::string& command, const std::string& missing) {
+  return "#!/bin/sh\n# Hands the work to a host tool.\nif command -v " + command +
+         " >/dev/null 2>&1; then exec " + command + " \"$@\"; fi\necho " + shellQuote(missing) +
+         "\nexit 1\n";
+}
+
+std::string dosText(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+std::string demoConfiguration() {
+  std::string third = "* file run VARNOK V1.4 and select F5.";
+  third.resize(60, ' ');
+  third += "*";
+  return dosText({
+      "* This is the configuration file for VARNOK V1.4.  Do NOT   *",
+      "* edit this file with an ASCII-Text editor.  To change this *",
+      third,
+      "*.*",
+      "60",
+      "C:\\COMMAND.COM",
+      "C:\\JANUS\\JLINK.EXE",
+      "C:\\JANUS\\AWRITE.EXE",
+      "C:\\JANUS\\AREAD.EXE",
+      "C:\\JANUS\\ATIME.EXE",
+      "C:\\JANUS\\AMOUSE.EXE",
+      "C:\\DOS\\FORMAT.EXE",
+      "C:\\DOS\\DISKCOPY.EXE",
+      "C:\\DOS\\CHKDSK.EXE",
+      "C:\\DOS\\EDIT.EXE",
+      "C:\\DOS\\UNARC.EXE",
+      "C:\\DOS\\UNZIP.EXE",
+  });
+}
+
+std::string writeDemoMachine(const std::string& folder, const std::string& binFolder) {
+  struct stat st {};
+  if (stat((folder + "/machine.ini").c_str(), &st) == 0)
+    return folder + "/machine.ini already exists; not overwritten";
+  const std::string c = folder + "/c";
+  for (const std::string& dir :
+       {c + "/VARNOK", c + "/JANUS", c + "/DOS", c + "/DOCS", folder + "/a", folder + "/b",
+        folder + "/h", folder + "/amiga/ram", folder + "/amiga/dh0/Work", folder + "/amiga/df0"})
+    if (!makeFolders(dir)) return dir + ": cannot be made (" + std::strerror(errno) + ")";
+
+  bool ok = true;
+  auto program = [&](const std::string& file, const std::string& binary) {
+    ok = writeText(file, programScript(binFolder + "/" + binary), 0755) && ok;
+  };
+  for (const char* name : {"VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR"})
+    program(c + "/VARNOK/" + name + ".EXE", name);
+  for (const char* name : {"AREAD", "AWRITE", "JLINK", "ATIME", "AMOUSE"})
+    program(c + "/JANUS/" + name + ".EXE", name);
+  program(c + "/COMMAND.COM", "COMMAND");
+  ok = writeText(c + "/VARNOK/VARNOKSW.CFG", demoConfiguration()) && ok;
+
+  // Host tools behind the DOS names the configuration gives.
+  ok = writeText(c + "/DOS/UNZIP.EXE", hostToolScript("unzip", "UNZIP is not installed on this host."), 0755) && ok;
+  ok = writeText(c + "/DOS/EDIT.EXE",
+                 "#!/bin/sh\n# The text editor: the host's own.\nexec \"${VISUAL:-${EDITOR:-nano}}\" \"$@\"\n", 0755) &&
+       ok;
+
+  ok = writeText(c + "/AUTOEXEC.BAT", dosText({"@ECHO OFF", "PATH C:\\;C:\\DOS;C:\\JANUS", "PROMPT $P$G"})) && ok;
+  ok = writeText(c + "/CONFIG.SYS", dosText({"FILES=20", "BUFFERS=20"})) && ok;
+  ok = writeText(c + "/DOCS/README.TXT",
+                 dosText({"This is drive C: of the demo machine.", "",
+                          "Browse with the arrow keys, change drive with ALT and a letter,",
+                          "press F1 for help on the commands and ESC to leave."})) &&
+       ok;
+  ok = writeText(c + "/DOCS/NOTES.TXT", dosText({"Janus transfers: R reads a file from the Amiga,",
+                                                  "W writes one to it, J links an Amiga file as a drive."})) &&
+       ok;
+
+  ok = writeText(folder + "/amiga/dh0/Work/notes.txt",
+                 "Notes kept on the Amiga side.\nLine ends here are line feeds only.\n") &&
+       ok;
+  ok = writeText(folder + "/amiga/dh0/Work/letter.txt", "Dear reader,\nthis letter came from DH0:Work.\n") && ok;
+  {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    ok = writeText(folder + "/amiga/dh0/Work/picture.bin", "FORM" + bytes + "\r\n\n\r") && ok;
+  }
+  ok = writeText(folder + "/amiga/dh0/readme.txt", "The Amiga hard disk DH0:.\n") && ok;
+  ok = writeText(folder + "/amiga/df0/disk.info", "A floppy in DF0:.\n") && ok;
+  if (!ok) return folder + ": the demo files cannot be written (" + std::strerror(errno) + ")";
+
+  const std::string ini =
+      "; A PC side on host folders. Paths are relative to this folder.\n"
+      "[drive A]\npath = a\nkind = floppy\n\n"
+      "[drive B]\npath = b\nkind = floppy\n\n"
+      "[drive C]\npath = c\nkind = fixed\nlabel = PCSIDE\nsize = 20M\n\n"
+      "[drive H]\npath = h\nkind = ram\nlabel = RAMDISK\nsize = 512K\n\n"
+      "[display]\nadapter = colour\nbackground = blink\n\n"
+      "[bios]\nmodel = FE\nmemory = 640\nfloppies = 2\nprinters = 1\n\n"
+      "[dos]\npath = C:\\;C:\\DOS;C:\\JANUS\ncomspec = C:\\COMMAND.COM\n"
+      "shell = C:\\VARNOK\\VARNOKSW.EXE\nstart = C:\\VARNOK\n\n"
+      "[printer]\nfile = printer.out\n\n"
+      "[amiga]\nRAM = amiga/ram\nDH0 = amiga/dh0\nDF0 = amiga/df0\n";
+  if (!writeText(folder + "/machine.ini", ini)) return folder + "/machine.ini: cannot be written";
+  return "";
+}
+
+}  // namespace pcside

@@ -1,0 +1,63 @@
+// machine.ini: the settings of a machine folder.
+//
+//   [drive C]            path (relative to the folder), kind floppy|fixed|jlink|ram,
+//                        label, size (bytes, or with K/M/G), readonly yes|no
+//   [display]            adapter colour|mono, background blink|bright
+//   [bios]               model (hex byte), memory (K), floppies, printers
+//   [dos]                path, comspec, shell (DOS path of the program `pcside run`
+//                        starts when none is named), start (its current directory)
+//   [printer]            file (appended to) or command (fed through a pipe)
+//   [amiga]              VOLUME = folder, e.g. RAM = amiga/ram
+//   [terminal]           esc-timeout (milliseconds)
+//
+// Lines starting with ; or # are comments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pcside/machine.h"
+
+namespace pcside {
+
+struct DriveSetting {
+  char letter = 0;
+  std::string path;           // host folder, absolute after parsing
+  DriveKind kind = DriveKind::Fixed;
+  std::string label;
+  uint64_t sizeBytes = 0;
+  bool readOnly = false;
+};
+
+struct AmigaSetting {
+  std::string volume;         // upper case, no colon
+  std::string path;           // host folder, absolute
+};
+
+struct MachineSettings {
+  std::vector<DriveSetting> drives;
+  bool mono = false;
+  bool blinkAsBright = false;
+  uint8_t modelByte = 0xFE;
+  uint16_t memoryK = 640;
+  int floppies = 2;
+  int printers = 1;
+  std::string dosPath;
+  std::string comspec = "C:\\COMMAND.COM";
+  std::string shellProgram;
+  std::string startDirectory;
+  std::string printerFile;
+  std::string printerCommand;
+  std::vector<AmigaSetting> amiga;
+  int escTimeoutMs = 0;
+};
+
+// Parses the text of machine.ini; relative folders are taken from `folder`.
+// Returns "" or "FILE:LINE: what is wrong".
+std::string parseMachineIni(const std::string& text, const std::string& folder,
+                            const std::string& fileName, MachineSettings& settings);
+
+// Puts the settings into a machine state that has its power-on defaults.
+void applySettings(const MachineSettings& settings, MachineState& state);
+
+}  // namespace pcside
