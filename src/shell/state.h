@@ -18,6 +18,7 @@ inline bool RunningFlag = false;        // the inner key loop goes on while set
 inline bool ShowVolumeFlag = false;     // set until the first main screen is drawn
 inline std::string PreviousDirectory;   // full path before the last directory change
 inline int16_t LastDosError = 0;        // latest directory search or program start
+inline int PrinterHandle = -1;          // LPT1, opened in raw mode at start-up; -1 if it failed
 
 // ---- Configuration (VARNOKSW.CFG, lines 4 to 17) ------------------------
 

@@ -1,0 +1,69 @@
+#include "shell/dispatch.h"
+
+#include <cstdint>
+
+#include "pcside/console.h"
+#include "shell/directory_list.h"
+#include "shell/drive_change.h"
+#include "shell/list_keys.h"
+#include "shell/screen_blank.h"
+#include "shell/status.h"
+
+namespace varnok {
+namespace {
+
+struct KeyCommand {
+  uint8_t key;  // the upper-cased character, or the scan code of an extended key
+  void (*run)();
+};
+
+// One line per command. A key missing here is answered by RejectKey.
+constexpr KeyCommand kPlainKeys[] = {
+    {' ', RefreshList},
+};
+
+constexpr KeyCommand kExtendedKeys[] = {
+    {0x40, ListRegularFilesOnly},     // F6
+    {0x41, ListFilesAndDirectories},  // F7
+    {0x42, ListAllEntries},           // F8
+    {0x47, TurnPage},                 // Home
+    {0x49, TurnPage},                 // PgUp
+    {0x4F, TurnPage},                 // End
+    {0x51, TurnPage},                 // PgDn
+    {0x48, MoveSelection},            // Up
+    {0x4B, MoveSelection},            // Left
+    {0x4D, MoveSelection},            // Right
+    {0x50, MoveSelection},            // Down
+    {0x53, BlankScreen},              // Del
+    {0x1E, ChangeDriveFromAltKey},    // ALT+A
+    {0x30, ChangeDriveFromAltKey},    // ALT+B
+    {0x2E, ChangeDriveFromAltKey},    // ALT+C
+    {0x20, ChangeDriveFromAltKey},    // ALT+D
+    {0x12, ChangeDriveFromAltKey},    // ALT+E
+    {0x21, ChangeDriveFromAltKey},    // ALT+F
+    {0x22, ChangeDriveFromAltKey},    // ALT+G
+    {0x23, ChangeDriveFromAltKey},    // ALT+H
+};
+
+template <size_t N>
+void dispatch(const KeyCommand (&table)[N], uint8_t key) {
+  for (const KeyCommand& command : table) {
+    if (command.key == key) {
+      command.run();
+      return;
+    }
+  }
+  RejectKey();
+}
+
+}  // namespace
+
+void RejectKey() {
+  pcside::console::writeChar(7);
+  ShowStatus("Invalid Key!");
+}
+
+void DispatchPlainKey(uint8_t key) { dispatch(kPlainKeys, key); }
+void DispatchExtendedKey(uint8_t scanCode) { dispatch(kExtendedKeys, scanCode); }
+
+}  // namespace varnok
