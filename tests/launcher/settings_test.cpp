@@ -1,0 +1,97 @@
+// machine.ini and key-script parsing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pcside/keyscript.h"
+#include "pcside/machine_ini.h"
+
+namespace {
+
+TEST(MachineIni, ErrorsNameTheFileTheLineAndWhatIsWrong) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"[drive C]\npath = c\nkind = tape\n", "m.ini:3: kind must be floppy, fixed, jlink or ram, not 'tape'"},
+      {"[drive 7]\n", "m.ini:1: a drive section needs a letter A to P"},
+      {"path = c\n", "m.ini:1: 'path' stands before any section"},
+      {"[display]\nadapter = plasma\n", "m.ini:2: adapter must be colour or mono"},
+      {"[bios]\nmodel = XYZ\n", "m.ini:2: model must be a hex byte"},
+      {"[bios]\nmemory = 1024\n", "m.ini:2: memory must be 64 to 640"},
+      {"[drive C]\npath=c\n[drive C]\npath=d\n", "m.ini:3: drive C: is set twice"},
+      {"[drive C]\nsize = lots\npath = c\n", "m.ini:2: size must be a number"},
+      {"[drive C]\nlabel = C\n", "m.ini: drive C: has no path"},
+      {"[amiga]\nDH0 = \n", "m.ini:2: volume DH0: needs a folder"},
+      {"[amiga]\nD/H = x\n", "m.ini:2: an Amiga volume name is letters and digits"},
+      {"[printer]\nfile = p\ncommand = lpr\n", "m.ini:3: the printer is either a file or a command"},
+      {"[nonsense]\n", "m.ini:1: unknown section [nonsense]"},
+      {"[dos]\nflavour = 6\n", "m.ini:2: unknown key 'flavour' in [dos]"},
+      {"[drive C]\npath = c\nnoequals\n", "m.ini:3: expected key = value"},
+  };
+  for (const Case& c : cases) {
+    pcside::MachineSettings s;
+    std::string err = pcside::parseMachineIni(c.text, "/f", "m.ini", s);
+    EXPECT_EQ(err.substr(0, std::string(c.error).size()), c.error) << c.text << " gave " << err;
+  }
+}
+
+TEST(MachineIni, ReadsEverySection) {
+  pcside::MachineSettings s;
+  std::string err = pcside::parseMachineIni(
+      "; comment\n[drive c:]\npath = hd\nkind = FIXED\nlabel = work\nsize = 20M\nreadonly = yes\n"
+      "[drive A]\npath = /abs/a\nkind = floppy\n"
+      "[display]\nadapter = mono\nbackground = bright\n[bios]\nmodel = fc\nmemory = 512\n"
+      "[dos]\npath = c:\\;c:\\dos\n[printer]\ncommand = lpr -P x\n[amiga]\nram: = amiga/ram\n"
+      "[terminal]\nesc-timeout = 50\n",
+      "/m", "m.ini", s);
+  ASSERT_EQ(err, "");
+  ASSERT_EQ(s.drives.size(), 2u);
+  EXPECT_EQ(s.drives[0].letter, 'C');
+  EXPECT_EQ(s.drives[0].path, "/m/hd");
+  EXPECT_EQ(s.drives[0].label, "WORK");
+  EXPECT_EQ(s.drives[0].sizeBytes, 20u * 1024 * 1024);
+  EXPECT_TRUE(s.drives[0].readOnly);
+  EXPECT_EQ(s.drives[1].path, "/abs/a");
+  EXPECT_TRUE(s.mono);
+  EXPECT_TRUE(s.blinkAsBright);
+  EXPECT_EQ(s.modelByte, 0xFC);
+  EXPECT_EQ(s.memoryK, 512);
+  EXPECT_EQ(s.dosPath, "C:\\;C:\\DOS");
+  EXPECT_EQ(s.printerCommand, "lpr -P x");
+  ASSERT_EQ(s.amiga.size(), 1u);
+  EXPECT_EQ(s.amiga[0].volume, "RAM");
+  EXPECT_EQ(s.amiga[0].path, "/m/amiga/ram");
+  EXPECT_EQ(s.escTimeoutMs, 50);
+
+  auto state = std::make_unique<pcside::MachineState>();
+  pcside::setPowerOnDefaults(*state);
+  pcside::applySettings(s, *state);
+  EXPECT_EQ(state->videoMode, 7);
+  EXPECT_EQ(state->currentDrive, 2);
+  EXPECT_EQ(state->drives[2].kind, pcside::DriveKind::Fixed);
+  EXPECT_EQ(state->drives[1].kind, pcside::DriveKind::None);
+  // Monochrome 80 x 25 in bits 4-5, one floppy pair (count - 1 = 1), one printer.
+  EXPECT_EQ((state->equipmentWord >> 4) & 3, 3);
+}
+
+TEST(KeyScript, TokensAndKeyCodes) {
+  auto state = std::make_unique<pcside::MachineState>();
+  std::string err = pcside::loadKeyScript(*state, "a<<<Enter><F10><Alt-d><Ctrl-C><ShiftTab><now><CtrlHome><dump:x.txt>",
+                                          "/base");
+  ASSERT_EQ(err, "");
+  EXPECT_TRUE(state->headless);
+  std::vector<uint16_t> keys;
+  for (uint32_t i = 0; i < state->scriptTokenCount; ++i)
+    if (state->scriptTokens[i].kind == pcside::ScriptTokenKind::Key) keys.push_back(state->scriptTokens[i].key);
+  EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, 0x333C, 0x1C0D, 0x4400, 0x2000, 0x2E03, 0x0F00, 0x7700}));
+  EXPECT_FALSE(state->scriptTokens[6].now);
+  EXPECT_TRUE(state->scriptTokens[7].now);
+  EXPECT_EQ(state->scriptTokens[8].kind, pcside::ScriptTokenKind::Dump);
+  EXPECT_STREQ(&state->scriptPool[state->scriptTokens[8].poolOffset], "/base/x.txt");
+
+  EXPECT_EQ(pcside::loadKeyScript(*state, "<F11>", ""), "unknown key <F11>");
+  EXPECT_EQ(pcside::loadKeyScript(*state, "ab<Enter", ""), "unclosed < at offset 2");
+}
+
+}  // namespace
