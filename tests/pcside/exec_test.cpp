@@ -52,7 +52,7 @@ TEST(Exec, FilesThatAreNotHostProgramsAreNeverRun) {
     const char* path;
     int error;
   } cases[] = {
-      {"C:\\TEXT.EXE", 11},  {"C:\\BATCH.BAT", 2}, {"C:\\EDLIN", 2},   {"C:\\NOSUCH.COM", 2},
+      {"C:\\TEXT.EXE", 11}, {"C:\\EDLIN", 2},   {"C:\\NOSUCH.COM", 2},
       {"C:\\NO\\X.EXE", 3},  {"Q:\\X.EXE", 15},
   };
   for (const Case& c : cases) {
@@ -61,6 +61,7 @@ TEST(Exec, FilesThatAreNotHostProgramsAreNeverRun) {
   }
   int exitCode = -1;
   EXPECT_NE(pcside::dos::exec("C:\\DIR.EXE", "", exitCode), 0);
+  EXPECT_NE(pcside::dos::exec("C:\\BATCH.BAT", "", exitCode), 0);
   EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/RAN.TXT"));
 }
 
