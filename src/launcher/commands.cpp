@@ -58,17 +58,6 @@ const char* dosErrorText(int code) {
   }
 }
 
-// Makes a DOS path ("C:\VARNOK") the current drive and directory.
-int enterDosDirectory(const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') {
-    int drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A';
-    int err = pcside::dos::selectDrive(drive);
-    if (err != 0) return err;
-    if (pcside::dos::currentDrive() != drive) return pcside::dos::kInvalidDrive;
-  }
-  return pcside::dos::changeDirectory(path);
-}
-
 bool ensureMachineFolder(const std::string& folder, bool isDefault) {
   struct stat st {};
   if (stat((folder + "/machine.ini").c_str(), &st) == 0) return true;
@@ -142,13 +131,8 @@ int runCommand(const std::vector<std::string>& args) {
   if (!ensureMachineFolder(folder, isDefault)) return 1;
 
   pcside::MachineSettings settings;
-  {
-    std::string text;
-    readWholeFile(folder + "/machine.ini", text);
-    pcside::parseMachineIni(text, folder, folder + "/machine.ini", settings);
-  }
   std::string machineFile = pcside::newMachineFilePath();
-  std::string err = pcside::bootMachine(folder, machineFile);
+  std::string err = pcside::bootMachine(folder, machineFile, &settings);
   if (!err.empty()) {
     std::fprintf(stderr, "%s\n", err.c_str());
     unlink(machineFile.c_str());
@@ -172,7 +156,7 @@ int runCommand(const std::vector<std::string>& args) {
   if (program.empty()) {
     std::fprintf(stderr, "pcside run: no program named and machine.ini names no [dos] shell\n");
     code = 2;
-  } else if (!cd.empty() && (err = "", enterDosDirectory(cd) != 0)) {
+  } else if (!cd.empty() && pcside::enterDosDirectory(cd) != 0) {
     std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", cd.c_str());
     code = 2;
   } else {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,12 +12,13 @@
 #include <sstream>
 
 #include "pcside/demo_machine.h"
+#include "pcside/dos/dos.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
 
 namespace pcside {
 
-std::string bootMachine(const std::string& folder, const std::string& machineFile) {
+std::string bootMachine(const std::string& folder, const std::string& machineFile, MachineSettings* out) {
   std::string iniPath = folder + "/machine.ini";
   std::ifstream in(iniPath, std::ios::binary);
   if (!in) return iniPath + ": cannot be read (" + std::strerror(errno) + ")";
@@ -30,7 +32,18 @@ std::string bootMachine(const std::string& folder, const std::string& machineFil
   if (!createMachine(machineFile)) return machineFile + ": cannot create the machine (" + std::strerror(errno) + ")";
   applySettings(settings, machine());
   std::strncpy(machine().machineFolder, base.c_str(), sizeof machine().machineFolder - 1);
+  if (out) *out = settings;
   return "";
+}
+
+int enterDosDirectory(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    int drive = std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+    int err = dos::selectDrive(drive);
+    if (err != 0) return err;
+    if (dos::currentDrive() != drive) return dos::kInvalidDrive;
+  }
+  return dos::changeDirectory(path);
 }
 
 std::string defaultMachineFolder() {

@@ -5,10 +5,18 @@
 
 namespace pcside {
 
+struct MachineSettings;
+
 // Reads DIR/machine.ini, creates the machine file at machineFile and attaches
 // this process to it. Returns "" or an error such as
 // "/x/machine.ini:12: unknown key 'colour'"; nothing is started on error.
-std::string bootMachine(const std::string& folder, const std::string& machineFile);
+// The settings read are also given back when `settings` is not null.
+std::string bootMachine(const std::string& folder, const std::string& machineFile,
+                        MachineSettings* settings = nullptr);
+
+// Makes a DOS path such as "C:\VARNOK" the current drive and directory.
+// Returns 0 or the DOS error.
+int enterDosDirectory(const std::string& path);
 
 // The default machine folder: $XDG_DATA_HOME/pcside/machine
 // (~/.local/share/pcside/machine).

@@ -10,6 +10,7 @@
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
+#include "pcside/machine_ini.h"
 #include "pcside/terminal/terminal.h"
 
 namespace pcside {
@@ -59,11 +60,13 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
       }
     }
     std::string file = newMachineFilePath();
-    std::string err = bootMachine(folder, file);
+    MachineSettings settings;
+    std::string err = bootMachine(folder, file, &settings);
     if (!err.empty()) {
       std::fprintf(stderr, "%s\n", err.c_str());
       return 1;
     }
+    if (!settings.startDirectory.empty()) enterDosDirectory(settings.startDirectory);
     setenv("PCSIDE_MACHINE", file.c_str(), 1);
     ownMachine = true;
   }
