@@ -5,7 +5,10 @@
 #include "pcside/console.h"
 #include "shell/directory_list.h"
 #include "shell/drive_change.h"
+#include "shell/keyboard_help.h"
 #include "shell/list_keys.h"
+#include "shell/quit.h"
+#include "shell/runner.h"
 #include "shell/screen_blank.h"
 #include "shell/status.h"
 
@@ -20,9 +23,14 @@ struct KeyCommand {
 // One line per command. A key missing here is answered by RejectKey.
 constexpr KeyCommand kPlainKeys[] = {
     {' ', RefreshList},
+    {27, ConfirmQuit},   // ESC
+    {'Q', ConfirmQuit},
 };
 
 constexpr KeyCommand kExtendedKeys[] = {
+    {0x3B, StartHelpProgramForKey},   // F1
+    {0x3C, StartHelpProgramForKey},   // F2
+    {0x3D, ShowKeyboardHelp},         // F3
     {0x40, ListRegularFilesOnly},     // F6
     {0x41, ListFilesAndDirectories},  // F7
     {0x42, ListAllEntries},           // F8
