@@ -32,7 +32,7 @@ void ResetShellState() {
   ScanCode = 1;
   RunningFlag = false;
   ShowVolumeFlag = false;
-  PreviousDirectory = "\\";
+  PreviousDirectory.clear();
   LastDosError = 0;
   Configuration = ConfigurationValues{};
   LinesPerPage = 55;

@@ -31,7 +31,7 @@ void startUp() {
   openPrinter();
   toolkit::SetColours(7, 0, 'H');
   console::clearScreen();
-  PreviousDirectory = "\\";
+  PreviousDirectory.assign(1, '\\');  // the root of the start-up drive
   console::write("Auto-Detecting PCWindow Type...");
   DisplayMode = toolkit::DetectDisplayMode();
   console::writeLine(DisplayMode == 'M' ? "MonoChrome Window Detected." : "Color Window Detected.");
