@@ -1,0 +1,75 @@
+// AREAD: an Amiga file to the DOS side.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "outside/amiga/amiga_path.h"
+#include "outside/janus/dos_files.h"
+#include "outside/janus/line_ends.h"
+#include "outside/janus/report.h"
+#include "outside/janus/tail_words.h"
+#include "outside/janus/utilities.h"
+
+namespace janus {
+namespace {
+
+constexpr const char* kName = "AREAD";
+constexpr const char* kUsage = "Usage: AREAD <Amiga path:filename> <IBM path:filename> [/B]";
+
+// Closes the Amiga file however the program ends.
+struct HostFile {
+  int fd = -1;
+  ~HostFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+void aread(const std::string& tail) {
+  TailWords t = splitTail(tail);
+  for (const std::string& option : t.options)
+    if (option != "/B") fail(kName, "Unknown option " + option + ". " + kUsage);
+  if (t.words.size() != 2) fail(kName, kUsage);
+  bool binary = t.hasOption("/B");
+
+  amiga::AmigaPath source;
+  std::string error = amiga::resolvePath(t.words[0], amiga::PathRule::MustExist, source);
+  if (!error.empty()) fail(kName, error);
+  if (source.isDirectory) fail(kName, source.amigaPath + " is a directory");
+  HostFile in;
+  in.fd = ::open(source.hostPath.c_str(), O_RDONLY);
+  struct stat info {};
+  if (in.fd < 0 || fstat(in.fd, &info) != 0)
+    fail(kName, source.amigaPath + ": " + std::strerror(errno));
+
+  DosFileWriter out;
+  error = out.open(t.words[1]);
+  if (!error.empty()) fail(kName, error);
+  AmigaToDosText text;
+  uint64_t written = 0;
+  char buffer[32768];
+  while (true) {
+    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(kName, source.amigaPath + ": " + std::strerror(errno));
+    if (n == 0) break;
+    std::string_view raw(buffer, static_cast<size_t>(n));
+    std::string piece = binary ? std::string(raw) : text.convert(raw);
+    error = out.write(piece);
+    if (!error.empty()) fail(kName, error);
+    written += piece.size();
+  }
+  uint16_t time = 0, date = 0;
+  packHostTime(info.st_mtime, time, date);
+  out.setFileTime(time, date);
+  error = out.commit();
+  if (!error.empty()) fail(kName, error);
+  reportLine(std::string(kName) + ": " + source.amigaPath + " -> " + out.fullTarget() + " (" +
+             std::to_string(written) + " bytes, " + (binary ? "binary" : "text") + ")");
+}
+
+}  // namespace janus

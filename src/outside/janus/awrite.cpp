@@ -1,0 +1,84 @@
+// AWRITE: a DOS file to the Amiga side.
+#include "outside/amiga/amiga_path.h"
+#include "outside/amiga/host_file.h"
+#include "outside/janus/dos_files.h"
+#include "outside/janus/line_ends.h"
+#include "outside/janus/report.h"
+#include "outside/janus/tail_words.h"
+#include "outside/janus/utilities.h"
+
+namespace janus {
+namespace {
+
+namespace dos = pcside::dos;
+
+constexpr const char* kName = "AWRITE";
+constexpr const char* kUsage = "Usage: AWRITE <IBM path:filename> <AMIGA path:filename> [/B]";
+
+struct DosFile {
+  dos::Handle handle = -1;
+  ~DosFile() {
+    if (handle >= 0) dos::closeFile(handle);
+  }
+};
+
+}  // namespace
+
+void awrite(const std::string& tail) {
+  TailWords t = splitTail(tail);
+  for (const std::string& option : t.options)
+    if (option != "/B") fail(kName, "Unknown option " + option + ". " + kUsage);
+  if (t.words.size() != 2) fail(kName, kUsage);
+  bool binary = t.hasOption("/B");
+
+  std::string full;
+  int code = dos::fullPath(t.words[0], full);
+  if (code != dos::kOk) fail(kName, t.words[0] + ": " + dosErrorText(code));
+  uint8_t attributes = 0;
+  code = dos::getAttributes(full, attributes);
+  if (code != dos::kOk) fail(kName, full + ": " + dosErrorText(code));
+  if (attributes & dos::kDirectory) fail(kName, full + " is a directory");
+  DosFile in;
+  code = dos::openFile(full, dos::kOpenRead, in.handle);
+  if (code != dos::kOk) {
+    in.handle = -1;
+    fail(kName, full + ": " + dosErrorText(code));
+  }
+
+  amiga::AmigaPath target;
+  std::string error = amiga::resolvePath(t.words[1], amiga::PathRule::MayBeMissing, target);
+  if (!error.empty()) fail(kName, error);
+  if (target.isDirectory) fail(kName, target.amigaPath + " is a directory");
+
+  amiga::HostFileWriter out;
+  error = out.open(target.hostPath);
+  if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
+  DosToAmigaText text;
+  uint64_t written = 0;
+  char buffer[32768];
+  while (!text.ended()) {
+    size_t done = 0;
+    code = dos::readFile(in.handle, buffer, sizeof buffer, done);
+    if (code != dos::kOk) fail(kName, full + ": " + dosErrorText(code));
+    if (done == 0) break;
+    std::string_view raw(buffer, done);
+    std::string piece = binary ? std::string(raw) : text.convert(raw);
+    error = out.write(piece);
+    if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
+    written += piece.size();
+  }
+  if (!binary) {
+    std::string rest = text.finish();
+    error = out.write(rest);
+    if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
+    written += rest.size();
+  }
+  uint16_t time = 0, date = 0;
+  if (dos::getFileTime(in.handle, time, date) == dos::kOk) out.setModificationTime(unpackDosTime(time, date));
+  error = out.commit();
+  if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
+  reportLine(std::string(kName) + ": " + full + " -> " + target.amigaPath + " (" + std::to_string(written) +
+             " bytes, " + (binary ? "binary" : "text") + ")");
+}
+
+}  // namespace janus

@@ -1,0 +1,96 @@
+#include "outside/janus/jlink_drive.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "outside/amiga/host_file.h"
+#include "pcside/dos/dos.h"
+#include "pcside/machine.h"
+
+namespace janus {
+namespace {
+
+constexpr const char* kMarker = "JLINK DRIVE";
+constexpr const char* kFolderSuffix = ".drive";
+
+pcside::DriveSlot& slotOf(char letter) { return pcside::machine().drives[letter - 'A']; }
+
+}  // namespace
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string createJLinkDrive(const amiga::AmigaPath& where, uint64_t sizeBytes, JLinkDrive& drive) {
+  if (where.exists) return where.amigaPath + " already exists";
+  std::string folder = where.hostPath + kFolderSuffix;
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) == 0) return where.amigaPath + kFolderSuffix + " already exists";
+  if (mkdir(folder.c_str(), 0777) != 0) return where.amigaPath + ": " + std::strerror(errno);
+  std::string text = std::string(kMarker) + "\nSIZE " + std::to_string(sizeBytes) + "\n";
+  std::string error = amiga::writeHostFile(where.hostPath, text);
+  if (!error.empty()) {
+    rmdir(folder.c_str());
+    return where.amigaPath + ": " + error;
+  }
+  drive = {where.amigaPath, where.hostPath, folder, sizeBytes};
+  return "";
+}
+
+std::string openJLinkDrive(const amiga::AmigaPath& where, JLinkDrive& drive) {
+  if (where.isDirectory) return where.amigaPath + " is a directory, not a JLink drive file";
+  std::ifstream in(where.hostPath);
+  std::string marker, word;
+  unsigned long long size = 0;
+  std::getline(in, marker);
+  if (marker != kMarker) return where.amigaPath + " is not a JLink drive file";
+  if (!(in >> word >> size) || word != "SIZE" || size == 0)
+    return where.amigaPath + ": damaged JLink drive file";
+  std::string folder = where.hostPath + kFolderSuffix;
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return where.amigaPath + ": the drive's folder " + where.amigaPath + kFolderSuffix + " is missing";
+  drive = {where.amigaPath, where.hostPath, folder, size};
+  return "";
+}
+
+std::string linkDrive(char letter, const JLinkDrive& drive, bool readOnly) {
+  pcside::DriveSlot& slot = slotOf(letter);
+  if (slot.kind == pcside::DriveKind::JLink)
+    return std::string(1, letter) + ": is already linked; unlink it first (/U)";
+  if (slot.kind != pcside::DriveKind::None) return std::string(1, letter) + ": is a drive of its own";
+  for (int i = 0; i < pcside::kDriveCount; ++i) {
+    const pcside::DriveSlot& other = pcside::machine().drives[i];
+    if (other.kind == pcside::DriveKind::JLink && sameFolder(other.hostPath, drive.folderHost))
+      return drive.amigaPath + " is already linked as " + std::string(1, static_cast<char>('A' + i)) + ":";
+  }
+  char real[PATH_MAX];
+  if (!realpath(drive.folderHost.c_str(), real)) return drive.amigaPath + ": " + std::strerror(errno);
+  if (std::strlen(real) >= sizeof slot.hostPath) return drive.amigaPath + ": path too long";
+  std::memset(&slot, 0, sizeof slot);
+  std::strcpy(slot.hostPath, real);
+  slot.sizeBytes = drive.sizeBytes;
+  slot.readOnly = readOnly ? 1 : 0;
+  slot.kind = pcside::DriveKind::JLink;
+  return "";
+}
+
+std::string unlinkDrive(char letter) {
+  pcside::DriveSlot& slot = slotOf(letter);
+  if (slot.kind != pcside::DriveKind::JLink) return std::string(1, letter) + ": is not a JLink drive";
+  if (pcside::dos::currentDrive() == letter - 'A')
+    return std::string(1, letter) + ": is the current drive; change to another drive first";
+  std::memset(&slot, 0, sizeof slot);
+  return "";
+}
+
+}  // namespace janus

@@ -1,0 +1,51 @@
+#include "outside/janus/report.h"
+
+#include <string>
+
+#include "pcside/console.h"
+#include "pcside/machine.h"
+#include "pcside/runtime.h"
+#include "pcside/video.h"
+
+namespace janus {
+namespace {
+
+// Bright red on black; bright white on red for a screen that is already
+// bright red on black.
+constexpr uint8_t kFailureColour = 0x0C;
+constexpr const char* kFailureSequence = "\x1b[0;1;31;40m";
+constexpr const char* kFallbackSequence = "\x1b[0;1;37;41m";
+
+}  // namespace
+
+void reportLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  pcside::console::dosWrite(line);
+}
+
+void reportFailure(std::string_view program, std::string_view text) {
+  pcside::MachineState& m = pcside::machine();
+  uint8_t screen = m.dosConsoleAttribute >= 0
+                       ? static_cast<uint8_t>(m.dosConsoleAttribute)
+                       : pcside::video::cell(pcside::video::cursorColumn(), pcside::video::cursorRow()).attribute;
+  bool redScreen = screen == kFailureColour || pcside::console::startAttribute() == kFailureColour;
+  // The console is put back before the line end: later output (and a
+  // scroll the line end causes) keeps the screen's colours again instead of
+  // staying in the failure colour.
+  int16_t before = m.dosConsoleAttribute;
+  std::string line = redScreen ? kFallbackSequence : kFailureSequence;
+  line += program;
+  line += ": ";
+  line += text;
+  pcside::console::dosWrite(line);
+  m.dosConsoleAttribute = before;
+  pcside::console::dosWrite("\r\n");
+}
+
+void fail(std::string_view program, std::string_view text, int exitCode) {
+  reportFailure(program, text);
+  pcside::halt(exitCode);
+}
+
+}  // namespace janus
