@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pcside/console.h"
+#include "shell/commands/janus.h"
 #include "shell/directory_list.h"
 #include "shell/drive_change.h"
 #include "shell/keyboard_help.h"
@@ -25,6 +26,11 @@ constexpr KeyCommand kPlainKeys[] = {
     {' ', RefreshList},
     {27, ConfirmQuit},   // ESC
     {'Q', ConfirmQuit},
+    {'J', Jlink},
+    {'R', ARead},
+    {'W', AWrite},
+    {'T', ATime},
+    {'U', AMouse},
 };
 
 constexpr KeyCommand kExtendedKeys[] = {
