@@ -269,9 +269,13 @@ TEST(WaitForReturn, DoesNotReturnWithoutReturn) {
 }
 
 TEST(FileExists, HiddenDirectoriesWildcardsAndMissingDrives) {
-  DriveSpec noDiskette{.letter = 'A', .kind = "floppy", .createFolder = false};
-  DriveSpec emptyDiskette{.letter = 'B', .kind = "floppy"};
-  DriveSpec hardDisk{.letter = 'C', .kind = "fixed", .label = "DATA"};
+  DriveSpec noDiskette, emptyDiskette, hardDisk;
+  noDiskette.letter = 'A';
+  emptyDiskette.letter = 'B';
+  hardDisk.letter = 'C';
+  noDiskette.kind = emptyDiskette.kind = "floppy";
+  noDiskette.createFolder = false;
+  hardDisk.label = "DATA";
   TestMachine m({noDiskette, emptyDiskette, hardDisk});
   m.writeFile('C', "PLAIN.TXT", "x");
   m.writeFile('C', "SECRET.SYS", "x");
