@@ -68,7 +68,10 @@ TEST(Morva14Screen, DrawsNameMenuStatusAndWelcome) {
   EXPECT_TRUE(blankRow(4));
   EXPECT_EQ(helptest::rule(), windowRow(5));
   for (int row = 6; row <= 15; ++row) EXPECT_TRUE(blankRow(row)) << row;
-  EXPECT_EQ(0x07, screenAttribute(30, 2));
+  // The window is not cleared again: blanks keep the start attribute, the
+  // welcome text is in normal colours.
+  EXPECT_EQ(0x1E, screenAttribute(2, 2));
+  EXPECT_EQ("07070707070707", screenAttributes(31, 2, 7));
 }
 
 struct FixedLine {
@@ -100,7 +103,7 @@ const std::vector<PageCase>& pageCases() {
                  {10, "    Heads = 6     Sectors Per Track = 34   Cylinders = 201"},
                  {11, "    Total File Size Will Be 20,994,560 bytes"}}},
              {"AutoBoot Volume (Continued) HELP:", 25, 11, {
-                 {10, "    A> FORMAT C: /S  <<RETURN>>"}}}}},
+                 {11, "    A> FORMAT C: /S  <<RETURN>>"}}}}},
       {"4", {{"Product List:", 35, 8, {
            {3, "M.A.S.T. Unidrive  - as external 3 1/2\" 720K IBM disk drive."},
            {4, "Commodore A1010    - \"     \"       \"      \"   \"    \"     \"  "},

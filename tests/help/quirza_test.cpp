@@ -200,7 +200,7 @@ TEST(QuirzaKeys, F1EndsAtOnceAndLeavesTheScreenAsItIs) {
   EXPECT_EQ(0, pcside::runAttached("", [](const std::string&) { help::QuirzaMain(); }));
   EXPECT_EQ(1u, pcside::machine().scriptPosition);
   EXPECT_EQ("VARNOK V1.4           Help Utility V1.0", windowText(22, 1, 39));
-  EXPECT_EQ("command as usual, information about the command will be displayed.", windowText(1, 11, 67));
+  EXPECT_EQ("command as usual, information about the command will be displayed.", windowText(1, 11, 66));
 }
 
 TEST(QuirzaKeys, PagesChangeOnlyTheTextWindow) {
