@@ -117,7 +117,7 @@ TEST(DrawBox, SingleAndDoubleFrames) {
     console::gotoXY(60, 20);
     toolkit::DrawBox(2, 2, 8, 5, false);
     EXPECT_EQ(screenText(2, 2, 7), "\xDA\xC4\xC4\xC4\xC4\xC4\xBF");
-    EXPECT_EQ(screenText(2, 3, 7), "\xB3" "\x20\x20keep\xB3");
+    EXPECT_EQ(screenText(2, 3, 7), "\xB3 keep\xB3");
     EXPECT_EQ(screenText(2, 4, 7), "\xB3     \xB3");
     EXPECT_EQ(screenText(2, 5, 7), "\xC0\xC4\xC4\xC4\xC4\xC4\xD9");
     EXPECT_EQ(cursor(), (Cursor{60, 20}));
