@@ -46,6 +46,7 @@ class ListBuilder {
   void readFolder(const std::string& folder, std::vector<Entry>& files, std::vector<Entry>& folders) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
+    std::optional<std::string> folderReal = realPath(folder);
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
       if (name == "." || name == ".." || name.rfind(".pcside-write-", 0) == 0) continue;
@@ -57,8 +58,13 @@ class ListBuilder {
       Entry entry{name, *shown, {}};
       struct stat link {};
       if (lstat(path.c_str(), &link) != 0) continue;
-      if (S_ISLNK(link.st_mode) && !linkStaysInside(path)) continue;
       if (stat(path.c_str(), &entry.info) != 0) continue;
+      if (S_ISLNK(link.st_mode)) {
+        std::optional<std::string> target = realPath(path);
+        if (!target || !within(*target, realRoot_)) continue;
+        // A link to a folder above it would list that folder again inside itself.
+        if (S_ISDIR(entry.info.st_mode) && folderReal && within(*folderReal, *target)) continue;
+      }
       if (S_ISREG(entry.info.st_mode)) files.push_back(entry);
       else if (S_ISDIR(entry.info.st_mode)) folders.push_back(entry);
     }
@@ -73,13 +79,17 @@ class ListBuilder {
     std::sort(folders.begin(), folders.end(), byName);
   }
 
-  bool linkStaysInside(const std::string& path) const {
+  static std::optional<std::string> realPath(const std::string& path) {
     char buffer[PATH_MAX];
-    if (!::realpath(path.c_str(), buffer)) return false;
-    std::string target = buffer;
-    return target == realRoot_ ||
-           (target.size() > realRoot_.size() && target.compare(0, realRoot_.size(), realRoot_) == 0 &&
-            target[realRoot_.size()] == '/');
+    if (!::realpath(path.c_str(), buffer)) return std::nullopt;
+    return std::string(buffer);
+  }
+
+  // Whether path is folder or lies below it.
+  static bool within(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              path[folder.size()] == '/');
   }
 
   std::string realRoot_;
