@@ -91,4 +91,11 @@ TEST_F(Transfers, ADosPathWithoutDriveOrDirectoryLandsInTheCurrentDirectory) {
   EXPECT_EQ(m.readFile('C', "DOCS/README.TXT"), "r\r\n");
 }
 
+TEST_F(Transfers, ADeviceTakesTheBytesDirectly) {
+  m.writeAmiga("dh0", "notes.txt", "n\n");
+  ASSERT_EQ(RunUtility(janus::aread, " DH0:notes.txt NUL"), 0) << screenRow(1);
+  pcside::dos::SearchRecord found{};
+  EXPECT_NE(pcside::dos::findFirst("C:\\*.*", 0x16, found), 0) << "no file and no scratch file on C:";
+}
+
 }  // namespace

@@ -30,6 +30,15 @@ std::string DosFileWriter::open(std::string_view target) {
   if (error != dos::kOk) return shown + ": " + dosErrorText(error);
   size_t slash = full_.rfind('\\');
   if (slash == std::string::npos || slash + 1 == full_.size()) return shown + ": No file name given";
+  // A device (PRN, NUL, CON) takes the bytes as they come.
+  if (dos::openFile(full_, dos::kOpenWrite, handle_) == dos::kOk) {
+    if (dos::isDevice(handle_)) {
+      device_ = true;
+      return "";
+    }
+    dos::closeFile(handle_);
+  }
+  handle_ = -1;
   uint8_t attributes = 0;
   error = dos::getAttributes(full_, attributes);
   if (error == dos::kOk) {
@@ -77,6 +86,11 @@ void DosFileWriter::setFileTime(uint16_t time, uint16_t date) {
 }
 
 std::string DosFileWriter::commit() {
+  if (device_) {
+    dos::closeFile(handle_);
+    handle_ = -1;
+    return "";
+  }
   if (timed_) dos::setFileTime(handle_, time_, date_);
   int error = dos::closeFile(handle_);
   handle_ = -1;
@@ -105,6 +119,7 @@ std::string DosFileWriter::commit() {
 void DosFileWriter::abort() {
   if (handle_ >= 0) dos::closeFile(handle_);
   handle_ = -1;
+  device_ = false;
   if (!scratch_.empty()) dos::deleteFile(scratch_);
   scratch_.clear();
 }

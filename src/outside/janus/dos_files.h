@@ -15,7 +15,8 @@ std::string dosErrorText(int code);
 
 // Writes a DOS file so that a failure never costs the file that was there:
 // the bytes go to a scratch file in the target's directory, which replaces
-// the target only when all of them were written. Errors are texts.
+// the target only when all of them were written. A device (PRN, NUL) is
+// written directly. Errors are texts.
 class DosFileWriter {
  public:
   DosFileWriter() = default;
@@ -36,6 +37,7 @@ class DosFileWriter {
   std::string scratch_;
   pcside::dos::Handle handle_ = -1;
   bool replaces_ = false;
+  bool device_ = false;
   bool timed_ = false;
   uint16_t time_ = 0, date_ = 0;
 };
