@@ -1,15 +1,257 @@
-// Placeholder until the presenter and key decoder land: no terminal.
+// The terminal: the presenter and the key decoder on /dev/tty.
 #include "pcside/terminal/terminal.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "pcside/machine.h"
+#include "pcside/terminal/frame.h"
+#include "pcside/terminal/frame_flusher.h"
+#include "pcside/terminal/key_decoder.h"
+#include "pcside/terminal/renderer.h"
+#include "pcside/terminal/traits.h"
+#include "pcside/terminal/tty.h"
+
 namespace pcside::terminal {
-bool open() { return false; }
-void close() {}
-bool isOpen() { return false; }
-void present() {}
-void presentNow() {}
-std::optional<uint16_t> readKey(int) { return std::nullopt; }
-bool keyWaiting() { return false; }
-void bell() {}
-void beforeChild() {}
-void afterChild() {}
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
+constexpr int kDefaultEscTimeoutMs = 20;
+
+enum class State { Closed, Open, Lent };
+
+struct Presenter {
+  TerminalTraits traits;
+  Renderer renderer;
+  KeyDecoder decoder;
+  std::string enter, leave, leaveNested;
+  std::string out;
+  uint64_t lastSerial = 0;
+  bool repaint = true;      // the whole screen, whatever the serial says
+  bool sizeUnknown = true;  // look the size up before the next frame
+  bool tooSmall = false;
+  bool noticeShown = false;
+  tty::Size size;
+  Clock::time_point lastFrame{};
+  int depth = 1;  // of ours presenting on this machine, this one included
+
+  explicit Presenter(TerminalTraits t)
+      : traits(std::move(t)), renderer(traits.render), decoder(traits.keys) {}
+};
+
+std::mutex g_lock;  // the presenter, the renderer and writes to the terminal
+std::unique_ptr<Presenter> g_presenter;
+std::atomic<State> g_state{State::Closed};
+FrameFlusher g_flusher;
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+int escTimeoutMs() {
+  if (machineAttached() && machine().escTimeoutMs > 0) return machine().escTimeoutMs;
+  if (const char* v = std::getenv("PCSIDE_ESC_TIMEOUT")) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (end != v && *end == '\0' && ms > 0 && ms <= 10000) return static_cast<int>(ms);
+  }
+  return kDefaultEscTimeoutMs;
+}
+
+void buildSequences(Presenter& p) {
+  const TerminalTraits& t = p.traits;
+  std::string restore = "\x1b[0m" + cursorRestore(t.render.shapeCodes) + "\x1b[?7h";
+  if (t.metaSendsEscape) restore += "\x1b[?1036r";
+  p.enter = std::string(t.alternateScreen ? "\x1b[?1049h" : "") + "\x1b[?7l";
+  if (t.metaSendsEscape) p.enter += "\x1b[?1036s\x1b[?1036h";
+  // A child of ours hands back to a parent of ours that repaints at once:
+  // it stays in the alternate screen so nothing flickers in between.
+  p.leaveNested = restore;
+  p.leave = restore + (t.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J");
+}
+
+// Signals and resizes first; then a frame if anything changed. Holds g_lock.
+void sendFrameLocked(Presenter& p) {
+  tty::Events events = tty::takeEvents();
+  if (events.resized || events.resumed || p.sizeUnknown) {
+    p.size = tty::size();
+    p.sizeUnknown = false;
+    p.renderer.invalidate();
+    p.repaint = true;
+    p.noticeShown = false;
+  }
+  p.tooSmall = p.size.columns > 0 && p.size.rows > 0 && (p.size.columns < kColumns || p.size.rows < kRows);
+  p.out.clear();
+  if (p.tooSmall) {
+    // The notice stands until a resize; the screen is repainted after it.
+    if (!p.noticeShown) p.renderer.renderTooSmall(p.size.columns, p.size.rows, p.out);
+    p.noticeShown = true;
+  } else {
+    uint64_t serial = machine().videoSerial;
+    if (p.repaint || serial != p.lastSerial) p.renderer.render(captureFrame(machine()), p.out);
+    p.lastSerial = serial;
+    p.repaint = false;
+  }
+  if (!p.out.empty()) tty::writeAll(p.out);
+  p.lastFrame = Clock::now();
+}
+
+bool frameWaiting(const Presenter& p) {
+  return tty::eventsPending() || (!p.tooSmall && (p.repaint || machine().videoSerial != p.lastSerial));
+}
+
+void flushDeferred() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  if (g_state == State::Open && g_presenter && frameWaiting(*g_presenter)) sendFrameLocked(*g_presenter);
+}
+
+void closeAtExit() { close(); }
+
+// Reads what the terminal has sent, waiting up to waitMs (-1: forever) for
+// it. False when the terminal is gone.
+bool readInput(Presenter& p, int waitMs) {
+  pollfd fds[2] = {{tty::fd(), POLLIN, 0}, {tty::wakeFd(), POLLIN, 0}};
+  int n = ::poll(fds, 2, waitMs);
+  if (n < 0) return errno == EINTR;
+  if (fds[0].revents & POLLIN) {
+    char buf[256];
+    ssize_t got = ::read(tty::fd(), buf, sizeof buf);
+    if (got > 0) p.decoder.feed(std::string_view(buf, static_cast<size_t>(got)), nowMs());
+    else if (got == 0 || (errno != EINTR && errno != EAGAIN)) return false;
+  } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    return false;
+  }
+  if (fds[1].revents & POLLIN) presentNow();  // a resize or a resume: repaint
+  return true;
+}
+
+}  // namespace
+
+bool open() {
+  if (g_state != State::Closed) return true;
+  if (!machineAttached() || !tty::openDevice()) return false;
+  const char* term = std::getenv("TERM");
+  TerminalTraits traits = traitsFor(term ? term : "", utf8Locale(), tty::fd());
+  traits.keys.escTimeoutMs = escTimeoutMs();
+  auto p = std::make_unique<Presenter>(std::move(traits));
+  buildSequences(*p);
+  MachineState& m = machine();
+  p->depth = m.terminalDepth + 1;
+  m.terminalDepth = static_cast<uint8_t>(p->depth);
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    tty::take(p->enter, p->leave);
+    sendFrameLocked(*p);
+    g_presenter = std::move(p);
+    g_state = State::Open;
+  }
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(closeAtExit);
+  }
+  g_flusher.start(flushDeferred);
+  return true;
+}
+
+void close() {
+  if (g_state == State::Closed) return;
+  g_flusher.stop();
+  std::lock_guard<std::mutex> lock(g_lock);
+  Presenter& p = *g_presenter;
+  if (g_state == State::Open) {
+    bool nested = p.depth > 1;
+    tty::giveBack(!nested, nested ? &p.leaveNested : nullptr);
+  }
+  if (machineAttached()) machine().terminalDepth = static_cast<uint8_t>(p.depth - 1);
+  tty::closeDevice();
+  g_presenter.reset();
+  g_state = State::Closed;
+}
+
+bool isOpen() { return g_state == State::Open; }
+
+void present() {
+  if (g_state != State::Open) return;
+  std::lock_guard<std::mutex> lock(g_lock);
+  Presenter& p = *g_presenter;
+  if (!frameWaiting(p)) return;
+  Clock::time_point now = Clock::now();
+  if (now - p.lastFrame >= kFrameInterval) sendFrameLocked(p);
+  else g_flusher.schedule(p.lastFrame + kFrameInterval);
+}
+
+void presentNow() {
+  if (g_state != State::Open) return;
+  std::lock_guard<std::mutex> lock(g_lock);
+  if (frameWaiting(*g_presenter)) sendFrameLocked(*g_presenter);
+}
+
+std::optional<uint16_t> readKey(int timeoutMs) {
+  if (g_state != State::Open) return std::nullopt;
+  presentNow();
+  Presenter& p = *g_presenter;
+  int64_t until = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+  for (;;) {
+    p.decoder.expire(nowMs());
+    if (std::optional<uint16_t> key = p.decoder.next()) return key;
+    int64_t now = nowMs();
+    if (until >= 0 && now >= until) return std::nullopt;
+    int64_t wait = until < 0 ? -1 : until - now;
+    if (std::optional<int64_t> due = p.decoder.deadline()) {
+      int64_t left = *due > now ? *due - now : 0;
+      wait = wait < 0 ? left : std::min(wait, left);
+    }
+    if (!readInput(p, static_cast<int>(wait))) return p.decoder.next();
+  }
+}
+
+bool keyWaiting() {
+  if (g_state != State::Open) return false;
+  presentNow();
+  Presenter& p = *g_presenter;
+  if (!p.decoder.hasKey()) readInput(p, 0);
+  p.decoder.expire(nowMs());
+  return p.decoder.hasKey();
+}
+
+void bell() {
+  if (g_state != State::Open) return;
+  std::lock_guard<std::mutex> lock(g_lock);
+  tty::writeAll("\a");
+}
+
+void beforeChild() {
+  if (g_state != State::Open) return;
+  presentNow();
+  g_flusher.stop();
+  std::lock_guard<std::mutex> lock(g_lock);
+  tty::giveBack(false);
+  g_state = State::Lent;
+}
+
+void afterChild() {
+  if (g_state != State::Lent) return;
+  {
+    std::lock_guard<std::mutex> lock(g_lock);
+    Presenter& p = *g_presenter;
+    // A child that ended without closing leaves its count behind.
+    if (machineAttached()) machine().terminalDepth = static_cast<uint8_t>(p.depth);
+    tty::take(p.enter, p.leave);
+    p.sizeUnknown = true;
+    sendFrameLocked(p);
+    g_state = State::Open;
+  }
+  g_flusher.start(flushDeferred);
+}
+
 }  // namespace pcside::terminal

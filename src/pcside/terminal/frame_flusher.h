@@ -1,0 +1,36 @@
+// Sends a frame the throttle held back once its time has come, even when the
+// program does not write or read again (a long copy after a status text).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace pcside::terminal {
+
+class FrameFlusher {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // flush runs on the flusher's thread, which blocks every signal.
+  void start(std::function<void()> flush);
+  // Must not be called while flush's own locks are held.
+  void stop();
+  // Runs flush at `due` unless an earlier one is scheduled.
+  void schedule(Clock::time_point due);
+
+ private:
+  void run();
+
+  std::function<void()> flush_;
+  std::mutex mutex_;
+  std::condition_variable wakeUp_;
+  std::optional<Clock::time_point> due_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace pcside::terminal

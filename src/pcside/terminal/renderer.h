@@ -1,0 +1,58 @@
+// The presenter's renderer: from the frame the terminal shows to the next,
+// as the bytes that make the change. Pure (frames in, bytes out), so it is
+// tested without a terminal.
+//
+// Moves are absolute, colour codes go out only when the look of the cells
+// changes, and only changed cells are written (a short run of unchanged
+// cells in the current colours is written over rather than moved across).
+// The screen stands at the top-left of the terminal, with autowrap off.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "pcside/terminal/cell_style.h"
+#include "pcside/terminal/cursor_shape.h"
+#include "pcside/terminal/frame.h"
+#include "pcside/terminal/glyphs.h"
+
+namespace pcside::terminal {
+
+struct RenderOptions {
+  int colours = 16;  // 8 or 16
+  bool utf8 = true;
+  ShapeCodes shapeCodes = ShapeCodes::Decscusr;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options = {});
+
+  // Appends what turns the terminal's screen into `frame`: everything the
+  // first time and after invalidate(), otherwise only what changed.
+  void render(const Frame& frame, std::string& out);
+  // Appends a notice that the terminal is smaller than the screen.
+  void renderTooSmall(int columns, int rows, std::string& out);
+  // What the terminal shows is unknown (resize, child program, suspend).
+  void invalidate();
+
+ private:
+  void moveTo(int column, int row, std::string& out);
+  void writeCell(const Frame& frame, int column, int row, std::string& out);
+  bool bridgeable(const Frame& frame, int row, int toColumn) const;
+  void setStyles(const Frame& frame);
+
+  RenderOptions options_;
+  GlyphTable glyphs_;
+  std::array<Sgr, 256> styles_{};
+  std::optional<StyleOptions> styleOptions_;
+
+  bool haveScreen_ = false;
+  Frame shown_;
+  std::optional<Sgr> sgr_;         // the terminal's current colours, if known
+  int column_ = -1, row_ = -1;     // the terminal's cursor, -1 when unknown
+  std::optional<CursorLook> cursor_;
+};
+
+}  // namespace pcside::terminal

@@ -1,0 +1,53 @@
+#include "pcside/terminal/traits.h"
+
+#include <cstdlib>
+
+#include "pcside/terminal/terminfo_keys.h"
+
+namespace pcside::terminal {
+
+TerminalTraits builtInTraits(const std::string& term, bool utf8) {
+  TerminalTraits t;
+  t.family = familyOf(term);
+  t.render.utf8 = utf8;
+  t.keys.utf8 = utf8;
+  t.keys.family = t.family;
+  switch (t.family) {
+    case Family::Xterm:
+      t.render.colours = 16;
+      t.metaSendsEscape = true;
+      break;
+    case Family::Tmux: {
+      // tmux takes the bright colours whatever TERM says; plain screen may not.
+      bool tmux = term.find("tmux") != std::string::npos || std::getenv("TMUX") != nullptr;
+      t.render.colours = tmux || term.find("256color") != std::string::npos ? 16 : 8;
+      break;
+    }
+    case Family::Rxvt:
+      t.render.colours = 16;
+      break;
+    case Family::Linux:
+      t.render.colours = 8;
+      t.render.shapeCodes = ShapeCodes::LinuxConsole;
+      t.alternateScreen = false;
+      break;
+    case Family::Other:
+      t.render.colours = 8;
+      t.render.shapeCodes = ShapeCodes::None;
+      break;
+  }
+  return t;
+}
+
+TerminalTraits traitsFor(const std::string& term, bool utf8, int fd) {
+  TerminalTraits t = builtInTraits(term, utf8);
+  if (t.family != Family::Other) return t;
+  TerminfoFacts facts = readTerminfo(term, fd);
+  if (!facts.found) return t;
+  t.render.colours = facts.colours;
+  t.render.shapeCodes = facts.cursorShape ? ShapeCodes::Decscusr : ShapeCodes::None;
+  t.keys.extra = std::move(facts.keys);
+  return t;
+}
+
+}  // namespace pcside::terminal

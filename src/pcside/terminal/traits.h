@@ -1,0 +1,27 @@
+// Everything the presenter and the decoder need to know about the terminal,
+// from TERM, the locale and (for unusual TERM values) terminfo.
+#pragma once
+
+#include <string>
+
+#include "pcside/terminal/key_decoder.h"
+#include "pcside/terminal/renderer.h"
+#include "pcside/terminal/terminal_kind.h"
+
+namespace pcside::terminal {
+
+struct TerminalTraits {
+  Family family = Family::Xterm;
+  RenderOptions render;
+  DecoderOptions keys;
+  bool alternateScreen = true;   // the Linux console has none: we clear instead
+  bool metaSendsEscape = false;  // xterm: CSI ?1036h while we run, restored after
+};
+
+// fd: the terminal (terminfo's size look-up); -1 when there is none.
+TerminalTraits traitsFor(const std::string& term, bool utf8, int fd);
+
+// The built-in knowledge alone (no terminfo), for the known families.
+TerminalTraits builtInTraits(const std::string& term, bool utf8);
+
+}  // namespace pcside::terminal

@@ -1,0 +1,45 @@
+// The terminal device: /dev/tty, its modes, and every way out.
+//
+// While we hold it, the terminal is in raw mode (Ctrl+C, Ctrl+\ and Ctrl+S
+// arrive as keys; Ctrl+Z still suspends) and shows what `enter` set up. A
+// normal end, a fatal signal and a suspend all write `leave` and restore the
+// modes we found; on resume we take it again and report it, so the caller
+// repaints. Nothing here sends a query, so no reply can reach the shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pcside::terminal::tty {
+
+// Opens /dev/tty and installs the signal handlers; false when there is no
+// terminal.
+bool openDevice();
+void closeDevice();
+int fd();
+// Becomes readable when a resize or a resume is waiting in takeEvents().
+int wakeFd();
+
+// Raw mode, then `enter`; `leave` is what every way out writes.
+void take(std::string_view enter, std::string_view leave);
+// Writes `leave` (or the one given at take()), restores the modes we found.
+// flushInput drops typed-ahead bytes (at the very end, so nothing leaks).
+void giveBack(bool flushInput, const std::string* leave = nullptr);
+
+// Writes all of bytes (one write unless the device takes less).
+bool writeAll(std::string_view bytes);
+
+struct Size {
+  int columns = 0;  // 0: unknown
+  int rows = 0;
+};
+Size size();
+
+struct Events {
+  bool resized = false;
+  bool resumed = false;  // after a suspend or a stop: the screen must be repainted
+};
+Events takeEvents();
+bool eventsPending();
+
+}  // namespace pcside::terminal::tty
