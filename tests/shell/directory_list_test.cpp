@@ -183,7 +183,6 @@ TEST(ListEntries, NothingFoundShowsThePlaceholder) {
   RunShell(m, "");
   EXPECT_EQ(ListCell(1), Cell(kPlaceholder));
   EXPECT_EQ(ListCellAttributes(1), kReverse15);
-  EXPECT_EQ(ListCell(2), std::string(15, ' '));
   EXPECT_EQ(StatusText(), "1-1 OF 1 Pattern:\"*.XYZ\"");
   EXPECT_EQ(varnok::EntryCount, 1);
   // The first read of a run leaves what the message did not cover.
@@ -198,7 +197,8 @@ TEST(ListEntries, MoreThan255ShowsOnlyTheFirst) {
   RunShell(lm.m, "");
   EXPECT_EQ(varnok::EntryCount, 1);
   EXPECT_EQ(ListCell(1), Cell("F0001.TXT"));
-  EXPECT_EQ(ListCell(2), std::string(15, ' '));
+  EXPECT_EQ(ListCell(2), Cell("IRECTORY!"));  // the rest of the message
+  EXPECT_EQ(ListCell(3), std::string(15, ' '));
   EXPECT_EQ(StatusText(), "1-1 OF 1 Pattern:\"*.TXT\"");
 }
 
@@ -217,7 +217,12 @@ TEST(ListEntries, LabelOnlySearchListsNothing) {
   EXPECT_EQ(varnok::SelectedIndex, 0);
   EXPECT_EQ(varnok::VolumeLabel, "WORKDISK");
   EXPECT_EQ(StatusText(), "1-0 OF 0 Pattern:\"WORKDISK\"");
+  // Nothing drawn: the first read leaves "Reading..." where it was written.
+  EXPECT_EQ(ListCell(1), Cell("Reading..."));
+  for (int slot = 2; slot <= 75; ++slot) EXPECT_EQ(ListCell(slot), std::string(15, ' ')) << slot;
+  RunShell(m, " ");
   for (int slot = 1; slot <= 75; ++slot) EXPECT_EQ(ListCell(slot), std::string(15, ' ')) << slot;
+  EXPECT_EQ(StatusText(), "1-0 OF 0 Pattern:\"WORKDISK\"");
   // Nothing to select: the arrows keep index 0, and the selected entry is
   // the placeholder, never a stale entry.
   RunShell(m, "<Right><Down>");

@@ -26,7 +26,7 @@ TEST(Headless, StartsShowsTheListAndQuits) {
   m.writeFile('C', "VARNOK/VARNOKSW.CFG", StandardConfig());
   m.writeFile('C', "VARNOK/SUB/X.TXT", "x");
   const std::string dump = m.folder() + "/first.txt";
-  auto run = testsupport::runHeadless(m.folder(), "C:\\VARNOK\\VARNOKSW.EXE", "<Right><Right><dump:first.txt><Esc>y",
+  auto run = testsupport::runHeadless(m.folder(), "C:\\VARNOK\\VARNOKSW.EXE", "<Right><Right><dump:" + dump + "><Esc>y",
                                       "", "C:\\VARNOK");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   auto first = testsupport::readDump(dump);
@@ -63,10 +63,11 @@ TEST(Headless, PagingThroughALongList) {
   installShell(m);
   m.writeFile('C', "VARNOK/VARNOKSW.CFG", StandardConfig("*.TXT"));
   shelltest::MakeFiles(m, 'C', "VARNOK", 150);
-  auto run = testsupport::runHeadless(m.folder(), "C:\\VARNOK\\VARNOKSW.EXE", "<PgDn><dump:pgdn.txt><End><Left>",
+  const std::string dump = m.folder() + "/pgdn.txt";
+  auto run = testsupport::runHeadless(m.folder(), "C:\\VARNOK\\VARNOKSW.EXE", "<PgDn><dump:" + dump + "><End><Left>",
                                       "", "C:\\VARNOK");
   EXPECT_EQ(run.exitCode, 124);  // the script ran out at a key wait
-  auto pgdn = testsupport::readDump(m.folder() + "/pgdn.txt");
+  auto pgdn = testsupport::readDump(dump);
   ASSERT_TRUE(pgdn.valid);
   EXPECT_EQ(pgdn.text(2, 2, 15), "F0076.TXT      ");
   EXPECT_EQ(pgdn.attribute(2, 2), 0x70);

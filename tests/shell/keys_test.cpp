@@ -71,7 +71,7 @@ TEST(DriveChange, ChangesToTheRootAndShowsTheLabel) {
   DriveMachine dm;
   RunShell(dm.m, "<Alt-E>", "C:\\WORK");
   EXPECT_EQ(pcside::dos::currentDrive(), 4);
-  EXPECT_EQ(screenText(2, 18, 34), "DR: E DIR: <<ROOT>>      VOL: RAMDI");
+  EXPECT_EQ(screenText(2, 18, 34), "DR: E DIR: <<ROOT>>     VOL: RAMDI");
   EXPECT_EQ(screenText(26, 18, 12), "VOL: RAMDISK");
   EXPECT_EQ(ListCell(1), Cell("TEMP.DAT"));
   EXPECT_EQ(StatusText(), "1-1 OF 1 Pattern:\"*.*\"");

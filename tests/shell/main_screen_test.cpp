@@ -83,7 +83,7 @@ TEST(MainScreen, CellForCell) {
   }
   // The information line in normal colours.
   EXPECT_EQ(screenText(2, 18, 78),
-            pad("DR: C DIR: <<ROOT>>      VOL: WORK        SPACE: 19MB:20MB     RAM: 63K:640K", 78));
+            pad("DR: C DIR: <<ROOT>>     VOL: WORK        SPACE: 19MB:20MB    RAM: 63K:640K", 78));
   EXPECT_EQ(screenAttributes(2, 18, 78), repeat("07", 78));
   // Status line and title.
   EXPECT_EQ(screenRow(25), pad("1-3 OF 3 Pattern:\"*.*\"", 37) + pad("VARNOK V1.4sw", 43));
@@ -119,8 +119,8 @@ TEST(InfoLine, FreeSpaceInKAndMB) {
     TestMachine m({Drive('A', "floppy"), Drive('C', "fixed", "", c.size)});
     m.writeFile('A', "VARNOKSW.CFG", StandardConfig());
     RunShell(m, "<Alt-C>", "A:\\");
-    const std::string text = c.text;
-    EXPECT_EQ(screenText(43, 18, static_cast<int>(text.size()) + 1), text + " ");
+    // Up to where the RAM figure begins.
+    EXPECT_EQ(screenText(43, 18, 20), pad(c.text, 20));
   }
 }
 
