@@ -173,7 +173,13 @@ TEST_P(HelpPrograms, RunAndShowTheOutcomeThenTheShellIsRebuiltWithTheListReread)
   EXPECT_TRUE(ListShows(after, "FIRST.TXT"));
   EXPECT_EQ(after.text(2, 19, 15), "FILE: Copy Back");
   EXPECT_EQ(after.text(38, 25, 13), "VARNOK V1.4sw");
-  EXPECT_EQ(after.text(20, 22, 1), " ") << "the result box is gone";
+  // The result box is gone: its right edge is the panel again.
+  for (int row = 22; row <= 23; ++row) {
+    EXPECT_EQ(after.text(60, row, 1), " ") << row;
+    EXPECT_EQ(after.attribute(60, row), 0x70) << row;
+  }
+  EXPECT_EQ(after.text(60, 24, 1), "─");
+  EXPECT_EQ(after.text(60, 25, 1), " ");
 }
 
 TEST_P(HelpPrograms, AFileThatCannotBeStartedGivesTheErrorText) {
@@ -194,8 +200,9 @@ TEST_P(HelpPrograms, AFileThatCannotBeStartedGivesTheErrorText) {
 
 TEST_P(HelpPrograms, AMissingProgramChangesOnlyTheStatusLine) {
   const HelpCase& c = GetParam();
-  // Elsewhere than the current directory counts as missing.
-  InstallProgram(m, 'C', std::string("SUB/") + c.file, "tailrecord");
+  // The program in the parent directory counts as missing: only the
+  // current directory is looked in.
+  InstallProgram(m, 'C', c.file, "tailrecord");
   m.writeFile('C', "SUB/VARNOKSW.CFG", shelltest::StandardConfig());
   shelltest::ShellRun run =
       shelltest::RunShell(m, std::string("<dump:before.txt>") + c.key + "<dump:after.txt>", "C:\\SUB");
@@ -210,6 +217,7 @@ TEST_P(HelpPrograms, AMissingProgramChangesOnlyTheStatusLine) {
   EXPECT_EQ(after.text(1, 25, 36), status + std::string(36 - status.size(), ' '));
   EXPECT_EQ(after.text(37, 25, 44), before.text(37, 25, 44));
   EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/SUB/TAIL.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/TAIL.TXT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
