@@ -61,7 +61,7 @@ TEST_F(HelpFromShell, F1ShowsAPageAndTheShellReportsAndRebuilds) {
   ASSERT_TRUE(main.valid);
   EXPECT_EQ("VARNOK V1.4sw", main.text(38, 25, 13));
   EXPECT_EQ("FILE: Copy Backup Move Rename Delete Attr Print Read Edit Execute HexView",
-            main.text(2, 19, 72));
+            main.text(2, 19, 73));
   EXPECT_EQ(std::string::npos, main.lines[1].find("Copy Help"));
 }
 

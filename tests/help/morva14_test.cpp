@@ -235,6 +235,8 @@ TEST(Morva14Keys, OtherKeysDoNothing) {
   for (const std::string& key : keys) {
     testsupport::TestMachine m;
     ASSERT_EQ(0, runMorva(m, key + "0")) << key;
+    // It was the "0" after the key that ended the program.
+    EXPECT_EQ(pcside::machine().scriptTokenCount, pcside::machine().scriptPosition) << key;
     EXPECT_EQ(welcome, helptest::wholeScreen()) << key;
     EXPECT_EQ(0u, helptest::bells()) << key;
   }
