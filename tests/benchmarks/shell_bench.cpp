@@ -11,6 +11,8 @@
 #include "pcside/dos/dos.h"
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
+#include "pcside/terminal/frame.h"
+#include "pcside/terminal/renderer.h"
 #include "shell/directory_list.h"
 #include "shell/state.h"
 #include "shell/varnok.h"
@@ -59,6 +61,27 @@ void BM_BarMoveOnFullPage(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BarMoveOnFullPage)->Unit(benchmark::kMicrosecond);
+
+// The same move as the presenter sends it: the bytes from one frame to the next.
+void BM_BarMoveBytesToTerminal(benchmark::State& state) {
+  testsupport::TestMachine m;
+  startShellOn(m, 150);
+  pcside::terminal::Renderer renderer;
+  std::string out;
+  renderer.render(pcside::terminal::captureFrame(pcside::machine()), out);
+  long bytes = 0;
+  for (auto _ : state) {
+    varnok::FirstKey = 0;
+    varnok::ScanCode = kScanRight;
+    varnok::MoveSelection();
+    out.clear();
+    renderer.render(pcside::terminal::captureFrame(pcside::machine()), out);
+    bytes += static_cast<long>(out.size());
+  }
+  state.counters["bytes_per_move"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BarMoveBytesToTerminal)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadAndDraw255Entries(benchmark::State& state) {
   testsupport::TestMachine m;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "pcside/machine.h"
+#include "pcside/video.h"
 #include "shell/shell_fixture.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -130,6 +133,28 @@ TEST(InfoLine, RamAndDriveFigures) {
   RunShell(m, "");
   EXPECT_EQ(screenText(63, 18, 14), "RAM: 63K:512K ");
   EXPECT_EQ(screenText(2, 18, 6), "DR: C ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, MonochromeDisplayIsDetectedAndTheCursorHidden) {
+  struct Case {
+    int videoMode;
+    char displayMode;
+  } cases[] = {{7, 'M'}, {3, 'C'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.videoMode);
+    TestMachine m;
+    m.writeFile('C', "VARNOKSW.CFG", StandardConfig());
+    pcside::machine().videoMode = static_cast<uint8_t>(c.videoMode);
+    RunShell(m, "");
+    EXPECT_EQ(varnok::DisplayMode, c.displayMode);
+    EXPECT_EQ(pcside::video::cursorStart(), 32);
+    EXPECT_EQ(varnok::PreviousDirectory, "\\");
+    EXPECT_EQ(varnok::FindAttribute, 63);
+  }
 }
 
 }  // namespace
