@@ -93,7 +93,7 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   const std::string c = folder + "/c";
   for (const std::string& dir :
        {c + "/VARNOK", c + "/JANUS", c + "/DOS", c + "/DOCS", folder + "/a", folder + "/b",
-        folder + "/h", folder + "/amiga/ram", folder + "/amiga/dh0/Work", folder + "/amiga/df0"})
+        folder + "/h", folder + "/amiga/ram", folder + "/amiga/dh0/Work", folder + "/amiga/dh0/JL", folder + "/amiga/df0"})
     if (!makeFolders(dir)) return dir + ": cannot be made (" + std::strerror(errno) + ")";
 
   bool ok = true;

@@ -1,0 +1,83 @@
+// `pcside init` makes a machine folder that boots and runs the shell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DemoFolder {
+  DemoFolder() {
+    char pattern[] = "/tmp/pcside-init-XXXXXX";
+    path = mkdtemp(pattern);
+    path += "/machine";
+  }
+  ~DemoFolder() { fs::remove_all(fs::path(path).parent_path()); }
+  std::string path;
+};
+
+TEST(Init, MakesAReadyMachineAndNeverOverwritesOne) {
+  DemoFolder demo;
+  std::string pcside = testsupport::binFolder() + "/pcside";
+  ASSERT_EQ(testsupport::runCommand("'" + pcside + "' init '" + demo.path + "'"), 0);
+  for (const char* f : {"machine.ini", "c/VARNOK/VARNOKSW.EXE", "c/VARNOK/VARNOKSW.CFG", "c/VARNOK/QUIRZA.EXE",
+                        "c/VARNOK/MORVA14.EXE", "c/JANUS/AREAD.EXE", "c/JANUS/JLINK.EXE", "c/COMMAND.COM", "a",
+                        "b", "amiga/ram", "amiga/dh0/Work/notes.txt", "amiga/dh0/JL", "amiga/df0"})
+    EXPECT_TRUE(fs::exists(demo.path + "/" + f)) << f;
+  std::string out;
+  EXPECT_EQ(testsupport::runCommand("'" + pcside + "' init '" + demo.path + "'", &out), 1);
+  EXPECT_NE(out.find("already exists"), std::string::npos) << out;
+}
+
+TEST(Init, TheDemoMachineStartsTheShellInItsFolder) {
+  DemoFolder demo;
+  ASSERT_EQ(testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' init '" + demo.path + "'"), 0);
+  // No program named: machine.ini's shell starts in its start directory.
+  std::string dump = demo.path + "/start.txt";
+  std::string out;
+  int code = testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' run -m '" + demo.path +
+                                         "' --keys '<Esc>y' --dump '" + dump + "'",
+                                     &out);
+  EXPECT_EQ(code, 0) << out;
+  auto r = testsupport::runHeadless(demo.path, "C:\\VARNOK\\VARNOKSW.EXE", "<Esc>y", "", "C:\\VARNOK");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  auto screen = testsupport::readDump(dump);
+  ASSERT_TRUE(screen.valid);
+  // The quit leaves a cleared screen with the normal cursor.
+  EXPECT_EQ(screen.text(1, 1, 10), "          ");
+  EXPECT_EQ(screen.cursorStart, 6);
+  EXPECT_EQ(screen.cursorEnd, 7);
+}
+
+TEST(Init, TheDemoShellShowsItsMainScreen) {
+  DemoFolder demo;
+  ASSERT_EQ(testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' init '" + demo.path + "'"), 0);
+  std::string dump = demo.path + "/main.txt";
+  testsupport::runHeadless(demo.path, "C:\\VARNOK\\VARNOKSW.EXE", "<dump:" + dump + "><Esc>y", "", "C:\\VARNOK");
+  auto s = testsupport::readDump(dump);
+  ASSERT_TRUE(s.valid);
+  EXPECT_EQ(s.text(38, 25, 13), "VARNOK V1.4sw");
+  EXPECT_EQ(s.text(2, 18, 5), "DR: C");
+  EXPECT_EQ(s.text(8, 18, 11), "DIR: VARNOK");
+  EXPECT_EQ(s.text(1, 25, 22), "1-7 OF 7 Pattern:\"*.*\"");
+}
+
+TEST(AmigaList, WritesTheListFileOnTheRamDisk) {
+  DemoFolder demo;
+  std::string pcside = "'" + testsupport::binFolder() + "/pcside'";
+  ASSERT_EQ(testsupport::runCommand(pcside + " init '" + demo.path + "'"), 0);
+  std::string out;
+  ASSERT_EQ(testsupport::runCommand(pcside + " amiga-list -m '" + demo.path + "' dh0:work", &out), 0) << out;
+  std::ifstream in(demo.path + "/amiga/ram/PCDLIST.BBD");
+  std::string first;
+  std::getline(in, first);
+  // The directory as the Amiga side spells it, on a DOS-style line.
+  EXPECT_EQ(first, "DH0:Work\r");
+  EXPECT_NE(testsupport::runCommand(pcside + " amiga-list -m '" + demo.path + "' NOPE:x", &out), 0);
+}
+
+}  // namespace
