@@ -1,0 +1,299 @@
+// The terminal on a real pseudo-terminal: what a program of ours writes on
+// the way in and out, the modes it leaves behind after every way out, keys
+// through the whole path, resizes, hand-over around a child, and a frame the
+// throttle held back.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <poll.h>
+#include <string>
+#include <thread>
+
+#include "pcside/machine.h"
+#include "pcside/terminal/terminal.h"
+#include "pcside/video.h"
+#include "support/test_machine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace terminal = pcside::terminal;
+
+const std::string kEnter = "\x1b[?1049h\x1b[?7l\x1b[?1036s\x1b[?1036h";
+const std::string kRestore = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036r";
+const std::string kLeave = kRestore + "\x1b[?1049l";
+
+void putText(int column, int row, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    pcside::video::putCell(column + static_cast<int>(i), row, {static_cast<uint8_t>(text[i]), 0x07});
+}
+
+// Reads a line in whatever mode the terminal is in (cooked after we gave it back).
+std::string readLine() {
+  std::string line;
+  char c;
+  while (::read(0, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// The program in the pseudo-terminal: shows HELLO, then for each key shows
+// its code on row 2 and acts on a few: Ctrl+Q ends (then waits for a line),
+// 'c' hands the terminal to a "child" that reads a line, 't' writes twice
+// within a frame and then stays busy.
+[[noreturn]] void program() {
+  setenv("TERM", "xterm", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+  unsetenv("PCSIDE_ESC_TIMEOUT");
+  readLine();  // the test has seen the modes as they were
+  if (!terminal::open()) _exit(10);
+  putText(0, 0, "HELLO");
+  terminal::presentNow();
+  for (;;) {
+    std::optional<uint16_t> key = terminal::readKey(20000);
+    if (!key) _exit(11);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", *key);
+    putText(0, 1, hex);
+    if (*key == 0x1011) break;
+    if (*key == 0x2E63) {  // c
+      terminal::beforeChild();
+      std::string line = readLine();
+      putText(0, 2, "child read " + line);
+      terminal::afterChild();
+    }
+    if (*key == 0x1474) {  // t
+      putText(0, 3, "Alpha");
+      terminal::present();
+      putText(10, 3, "Bravo");
+      terminal::present();
+      std::this_thread::sleep_for(400ms);
+      putText(20, 3, "Charlie");
+      terminal::present();
+    }
+  }
+  terminal::close();
+  readLine();
+  _exit(0);
+}
+
+class TtySession : public ::testing::Test {
+ protected:
+  void start(int columns = 80, int rows = 25, std::function<void()> before = {}) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      if (before) before();
+      program();
+    }
+    found_ = modes();
+    send("go\n");
+    waitFor("go\r\n");
+  }
+
+  void TearDown() override {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  // Reads until the output since the last mark holds `text`.
+  bool waitFor(const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (output_.find(text, mark_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      pump(50);
+    }
+    mark_ = output_.find(text, mark_) + text.size();
+    return true;
+  }
+
+  void pump(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) > 0) {
+      char buf[4096];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  // The key code the program showed last (row 2), once it is `code`.
+  bool sawKey(const char* code) {
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (testsupport::screenText(1, 2, 4) != code) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      pump(20);
+    }
+    return true;
+  }
+
+  void send(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  termios modes() {
+    termios t{};
+    tcgetattr(master_, &t);
+    return t;
+  }
+
+  static bool cooked(const termios& t) {
+    return (t.c_lflag & ECHO) && (t.c_lflag & ICANON) && t.c_cc[VINTR] == 3 && (t.c_iflag & ICRNL);
+  }
+
+  int exitStatus() {
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) return -1;
+      pump(20);
+    }
+    pid_ = -1;
+    pump(0);
+    return status;
+  }
+
+  testsupport::TestMachine machine_;
+  int master_ = -1;
+  termios found_{};
+  pid_t pid_ = -1;
+  std::string output_;
+  size_t mark_ = 0;
+};
+
+TEST_F(TtySession, OpenTakesTheTerminalAndCloseGivesItBackAsItWas) {
+  start();
+  const termios& before = found_;
+  ASSERT_TRUE(cooked(before));
+  ASSERT_TRUE(waitFor("HELLO"));
+  EXPECT_EQ(output_.substr(4, kEnter.size()), kEnter);
+  termios raw = modes();
+  EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
+  EXPECT_TRUE(raw.c_lflag & ISIG);  // the suspend key still suspends
+  EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE);
+  EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
+
+  send("\x03");  // Ctrl+C is a key, not a signal
+  EXPECT_TRUE(sawKey("2E03"));
+  send("\x1b[1;5H");
+  EXPECT_TRUE(sawKey("7700"));
+  send("\x1b");  // alone: Esc after the short timeout
+  EXPECT_TRUE(sawKey("011B"));
+  send("\x1b" "d");
+  EXPECT_TRUE(sawKey("2000"));
+  send("\x1b[1;");  // one sequence in two writes
+  std::this_thread::sleep_for(5ms);
+  send("5F");
+  EXPECT_TRUE(sawKey("7500"));
+
+  send("\x11");  // Ctrl+Q: the program closes the terminal
+  ASSERT_TRUE(waitFor(kLeave));
+  termios after = modes();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cc[VINTR], before.c_cc[VINTR]);
+  send("\n");
+  int status = exitStatus();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // Nothing after the way out but the echo of the line we typed.
+  EXPECT_EQ(output_.substr(mark_), "\r\n");
+}
+
+TEST_F(TtySession, AFatalSignalRestoresTheTerminal) {
+  start();
+  ASSERT_TRUE(waitFor("HELLO"));
+  kill(pid_, SIGTERM);
+  int status = exitStatus();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(output_.substr(output_.size() - kLeave.size()), kLeave);
+}
+
+TEST_F(TtySession, SuspendAndResumeLeaveAndTakeBackAndRepaint) {
+  start();
+  ASSERT_TRUE(waitFor("HELLO"));
+  kill(pid_, SIGTSTP);
+  // The terminal is given back before the stop and taken again after it,
+  // then everything is painted anew.
+  EXPECT_TRUE(waitFor(kLeave + kEnter));
+  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(waitFor("HELLO"));
+  kill(pid_, SIGSTOP);
+  kill(pid_, SIGCONT);
+  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(waitFor("HELLO"));
+  send("q");
+  EXPECT_TRUE(sawKey("1071"));
+}
+
+TEST_F(TtySession, ASmallTerminalGetsANoticeUntilItGrows) {
+  start(60, 20);
+  ASSERT_TRUE(waitFor("Terminal too small:"));
+  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 25."));
+  EXPECT_EQ(output_.find("HELLO"), std::string::npos);
+  winsize ws{};
+  ws.ws_col = 100;
+  ws.ws_row = 30;
+  ioctl(master_, TIOCSWINSZ, &ws);
+  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(waitFor("HELLO"));
+  ws.ws_col = 79;
+  ioctl(master_, TIOCSWINSZ, &ws);
+  EXPECT_TRUE(waitFor("79 x 30, needs 80 x 25."));
+}
+
+TEST_F(TtySession, AChildGetsTheTerminalAsFoundAndTheScreenComesBackWhole) {
+  start();
+  ASSERT_TRUE(waitFor("HELLO"));
+  send("c");
+  ASSERT_TRUE(waitFor(kLeave));
+  // The child sees a normal terminal: echo, lines, Ctrl+C as interrupt.
+  EXPECT_TRUE(cooked(modes()));
+  send("hi\n");
+  EXPECT_TRUE(waitFor("hi\r\n"));
+  EXPECT_TRUE(waitFor(kEnter));
+  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(waitFor("HELLO"));
+  EXPECT_TRUE(waitFor("child read hi"));
+  EXPECT_FALSE(modes().c_lflag & ICANON);
+}
+
+TEST_F(TtySession, AChildOfOursStaysInTheAlternateScreenForItsParent) {
+  // A parent of ours holds the terminal (lent to us) and repaints after us.
+  start(80, 25, [] { pcside::machine().terminalDepth = 1; });
+  ASSERT_TRUE(waitFor("HELLO"));
+  send("\x11");
+  ASSERT_TRUE(waitFor(kRestore));
+  send("\n");
+  exitStatus();
+  EXPECT_EQ(output_.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(pcside::machine().terminalDepth, 1);
+}
+
+TEST_F(TtySession, AFrameHeldBackByTheThrottleStillGoesOut) {
+  start();
+  ASSERT_TRUE(waitFor("HELLO"));
+  send("t");
+  // Bravo was written within a frame of Alpha; the program then stays busy
+  // for 400 ms without writing or reading. Bravo must show before Charlie is
+  // written, not together with it.
+  ASSERT_TRUE(waitFor("Alpha"));
+  ASSERT_TRUE(waitFor("Bravo"));
+  EXPECT_EQ(output_.find("Charlie"), std::string::npos);
+  EXPECT_TRUE(waitFor("Charlie"));
+}
+
+}  // namespace
