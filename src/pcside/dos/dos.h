@@ -68,6 +68,11 @@ int selectDrive(int drive);
 bool driveExists(int drive);
 int lastDrive();  // number of drive letters, as the select-drive service reports
 
+// Whether a host folder may be a drive's root: never "/" nor a folder of
+// the host system (/proc, /etc, /usr, ...). A drive on a refused folder is
+// not ready.
+bool rootAllowed(const std::string& hostFolder);
+
 // Current directory of a drive (0 = the current drive, 1 = A:, ...), as DOS
 // gives it: without drive and leading backslash, "" at the root.
 int getCurrentDirectory(int drive, std::string& path);

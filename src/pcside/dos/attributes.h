@@ -1,0 +1,39 @@
+// DOS attributes of host files: read-only from the owner's write
+// permission, hidden/system/archive from the extended attribute
+// user.DOSATTRIB (or, where the host has none, from the machine's fallback
+// table for as long as it runs), hidden also for a host dot file.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pcside::dos {
+
+// Set by tests to behave as on a host file system without user extended
+// attributes.
+extern bool g_simulateNoExtendedAttributes;
+
+// The attribute byte of a host entry.
+uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
+                        bool outsideLink);
+
+// Stores the hidden, system and archive bits of an entry. Returns 0 or a
+// DOS error.
+int storeStoredBits(const std::string& hostPath, uint8_t bits);
+
+// The stored hidden/system/archive bits, if any are stored for the entry.
+std::optional<uint8_t> storedBits(const std::string& hostPath);
+
+// The fallback table follows an entry that is renamed or removed.
+void moveStoredBits(const std::string& from, const std::string& to);
+void forgetStoredBits(const std::string& hostPath);
+
+// The value of user.DOSATTRIB: "0x20" text with or without a NUL, or a
+// binary blob as Samba writes it. Nothing when it cannot be read.
+std::optional<uint32_t> decodeDosAttrib(const uint8_t* data, size_t size);
+
+}  // namespace pcside::dos

@@ -1,0 +1,72 @@
+// Current, new and removed directories.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pcside/dos/attributes.h"
+#include "pcside/dos/dos.h"
+#include "pcside/dos/dos_paths.h"
+#include "pcside/dos/host_errors.h"
+#include "pcside/dos/names.h"
+
+namespace pcside::dos {
+namespace {
+
+// DOS keeps 64 bytes of current directory, its NUL included.
+constexpr size_t kCurrentDirLimit = 63;
+
+
+}  // namespace
+
+int getCurrentDirectory(int drive, std::string& path) {
+  Drive d;
+  if (int err = openDriveNumber(drive, d)) return err;
+  path = d.slot->currentDir;
+  return kOk;
+}
+
+int changeDirectory(std::string_view path) {
+  Folder folder;
+  if (int err = resolveFolder(path, folder)) return err;
+  std::string dos = folder.dosPath();
+  if (dos.size() > kCurrentDirLimit) return kPathNotFound;
+  DriveSlot& slot = *folder.drive.slot;
+  std::memset(slot.currentDir, 0, sizeof slot.currentDir);
+  std::memcpy(slot.currentDir, dos.data(), dos.size());
+  return kOk;
+}
+
+int makeDirectory(std::string_view path) {
+  Target target;
+  if (int err = splitPath(path, target)) return err;
+  LastName last = classifyLast(target.last);
+  switch (last.kind) {
+    case NameKind::Name: break;
+    case NameKind::Dots:
+    case NameKind::Device: return kAccessDenied;
+    default: return kPathNotFound;
+  }
+  if (findIn(target.folder, last.dos)) return kAccessDenied;  // a file or folder of that name
+  if (target.folder.drive.slot->readOnly) return kWriteProtected;
+  std::string host = target.folder.hostOf(names::hostNameFor(last.dos));
+  if (mkdir(host.c_str(), 0777) != 0) return dosError(errno, kPathNotFound);
+  return kOk;
+}
+
+int removeDirectory(std::string_view path) {
+  Folder folder;
+  if (int err = resolveFolder(path, folder)) return err;
+  if (folder.isRoot()) return kAccessDenied;
+  if (folder.dosPath() == folder.drive.slot->currentDir) return kRemoveCurrentDirectory;
+  if (folder.drive.slot->readOnly) return kWriteProtected;
+  std::string host = folder.host();
+  struct stat st {};
+  if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return kAccessDenied;  // a link is no folder of ours to remove
+  if (rmdir(host.c_str()) != 0) return dosError(errno, kPathNotFound);
+  forgetStoredBits(host);
+  return kOk;
+}
+
+}  // namespace pcside::dos

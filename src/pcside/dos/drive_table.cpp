@@ -1,0 +1,98 @@
+#include "pcside/dos/drive_table.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "pcside/dos/dos.h"
+
+namespace pcside::dos {
+namespace {
+
+// Folders of the host system itself: never a drive, nor anything below them.
+constexpr std::string_view kSystemTrees[] = {"/proc", "/sys",   "/dev",   "/etc",    "/usr", "/bin",
+                                             "/sbin", "/lib",   "/lib32", "/lib64", "/libx32", "/boot",
+                                             "/run"};
+// Top folders that hold everybody's data: refused as a whole, fine below.
+constexpr std::string_view kSystemTops[] = {"/", "/var", "/home", "/tmp"};
+
+bool below(const std::string& path, std::string_view tree) {
+  return path == tree || (path.size() > tree.size() && path.compare(0, tree.size(), tree) == 0 &&
+                          path[tree.size()] == '/');
+}
+
+}  // namespace
+
+bool rootAllowed(const std::string& hostFolder) {
+  if (hostFolder.empty()) return false;
+  char real[PATH_MAX];
+  std::string path;
+  if (realpath(hostFolder.c_str(), real)) {
+    path = real;
+  } else {
+    std::error_code ec;
+    path = std::filesystem::absolute(hostFolder, ec).lexically_normal().string();
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+  }
+  for (std::string_view top : kSystemTops)
+    if (path == top) return false;
+  for (std::string_view tree : kSystemTrees)
+    if (below(path, tree)) return false;
+  return true;
+}
+
+int openDrive(int index, Drive& drive) {
+  if (index < 0 || index >= kDriveCount) return kInvalidDrive;
+  DriveSlot& slot = machine().drives[index];
+  if (slot.kind == DriveKind::None) return kInvalidDrive;
+  drive.index = index;
+  drive.slot = &slot;
+  char real[PATH_MAX];
+  struct stat st {};
+  if (!slot.hostPath[0] || !realpath(slot.hostPath, real) || stat(real, &st) != 0 || !S_ISDIR(st.st_mode) ||
+      !rootAllowed(real))
+    return kDriveNotReady;
+  drive.rootReal = real;
+  return kOk;
+}
+
+int openDriveNumber(int number, Drive& drive) {
+  return openDrive(number == 0 ? machine().currentDrive : number - 1, drive);
+}
+
+int takeDrivePrefix(std::string_view& path, int& index) {
+  if (path.size() >= 2 && path[1] == ':') {
+    char c = path[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c < 'A' || c > 'Z') return kInvalidDrive;
+    index = c - 'A';
+    path.remove_prefix(2);
+    return kOk;
+  }
+  index = machine().currentDrive;
+  return kOk;
+}
+
+int currentDrive() { return machine().currentDrive; }
+
+bool driveExists(int drive) {
+  return drive >= 0 && drive < kDriveCount && machine().drives[drive].kind != DriveKind::None;
+}
+
+int selectDrive(int drive) {
+  if (!driveExists(drive)) return kInvalidDrive;
+  machine().currentDrive = static_cast<uint8_t>(drive);
+  return kOk;
+}
+
+int lastDrive() {
+  // As with the default LASTDRIVE=E, raised when a later letter is in use.
+  int last = 5;
+  for (int i = 0; i < kDriveCount; ++i)
+    if (driveExists(i)) last = std::max(last, i + 1);
+  return last;
+}
+
+}  // namespace pcside::dos

@@ -1,0 +1,56 @@
+#include "pcside/dos/handles.h"
+
+#include <array>
+
+namespace pcside::dos {
+namespace {
+
+std::array<OpenFile, kHandleCount>& table() {
+  static std::array<OpenFile, kHandleCount> files = [] {
+    std::array<OpenFile, kHandleCount> t{};
+    const DeviceKind standard[] = {DeviceKind::Console, DeviceKind::Console, DeviceKind::Console,
+                                   DeviceKind::Serial, DeviceKind::Printer};
+    for (int i = 0; i < 5; ++i) {
+      t[i].used = true;
+      t[i].device = standard[i];
+    }
+    return t;
+  }();
+  return files;
+}
+
+}  // namespace
+
+OpenFile* openFileOf(Handle handle) {
+  if (handle < 0 || handle >= kHandleCount) return nullptr;
+  OpenFile& f = table()[handle];
+  return f.used ? &f : nullptr;
+}
+
+int takeHandle(OpenFile file, Handle& handle) {
+  auto& t = table();
+  for (int i = 0; i < kHandleCount; ++i) {
+    if (!t[i].used) {
+      file.used = true;
+      t[i] = std::move(file);
+      handle = i;
+      return kOk;
+    }
+  }
+  return kTooManyOpenFiles;
+}
+
+void freeHandle(Handle handle) {
+  if (handle >= 0 && handle < kHandleCount) table()[handle] = OpenFile{};
+}
+
+DeviceKind deviceKindOf(const std::string& name) {
+  if (name == "CON") return DeviceKind::Console;
+  if (name == "NUL") return DeviceKind::Null;
+  if (name == "PRN" || name == "LPT1") return DeviceKind::Printer;
+  if (name == "LPT2" || name == "LPT3") return DeviceKind::OtherPrinter;
+  if (name == "CLOCK$") return DeviceKind::Clock;
+  return DeviceKind::Serial;  // AUX, COM1-4
+}
+
+}  // namespace pcside::dos

@@ -1,0 +1,39 @@
+// The open files of this program: its handle table, as a DOS program's own
+// table of 20 handles, the five standard devices first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pcside/dos/dos.h"
+
+namespace pcside::dos {
+
+enum class DeviceKind : uint8_t { None, Console, Null, Printer, OtherPrinter, Serial, Clock };
+
+struct OpenFile {
+  bool used = false;
+  DeviceKind device = DeviceKind::None;
+  int fd = -1;
+  int access = kOpenReadWrite;
+  int driveIndex = 0;
+  std::string hostPath;
+  bool raw = false;
+  bool wrote = false;
+  // On a drive of a configured size: how large the file may grow.
+  bool limited = false;
+  uint64_t sizeLimit = 0;
+};
+
+constexpr int kHandleCount = 20;
+
+// The open file behind a handle, or null (error 6).
+OpenFile* openFileOf(Handle handle);
+// Takes the lowest free handle. 0 or 4 (too many open files).
+int takeHandle(OpenFile file, Handle& handle);
+void freeHandle(Handle handle);
+
+// The device a DOS device name stands for.
+DeviceKind deviceKindOf(const std::string& deviceName);
+
+}  // namespace pcside::dos

@@ -1,0 +1,152 @@
+// Find first / find next. A search reads the folder once, when it starts,
+// and walks that picture; the next search reads the folder again.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstring>
+
+#include "pcside/dos/attributes.h"
+#include "pcside/dos/dos.h"
+#include "pcside/dos/dos_paths.h"
+#include "pcside/dos/dos_time.h"
+#include "pcside/dos/names.h"
+
+namespace pcside::dos {
+namespace {
+
+constexpr uint8_t kDeviceAttribute = 0x40;
+constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
+
+// The search's place in the record's reserved bytes.
+constexpr int kDriveByte = 0;    // drive + 1; 0: no search under way
+constexpr int kPatternAt = 1;    // 11 bytes
+constexpr int kMaskByte = 12;
+constexpr int kPositionAt = 13;  // 32 bits
+constexpr int kSearchIdAt = 17;  // 32 bits
+
+// The folders of recent searches; a record names its search by an id.
+struct Search {
+  uint32_t id = 0;
+  Folder folder;
+  std::vector<FolderEntry> entries;
+  bool label = false;  // the volume label is position 0
+  bool dots = false;   // "." and ".." are positions 1 and 2
+};
+constexpr size_t kSearchSlots = 64;
+std::array<Search, kSearchSlots> g_searches;
+uint32_t g_lastId = 0;
+
+constexpr uint32_t kFirstEntry = 3;
+
+void put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+uint32_t get32(const uint8_t* at) {
+  uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+void fillFromStat(SearchRecord& record, const std::string& name, uint8_t attribute, const struct stat& st) {
+  record.attribute = attribute;
+  packHostTime(st.st_mtime, record.time, record.date);
+  record.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+  record.name = name;
+}
+
+bool maskAllows(uint8_t attribute, uint8_t mask) { return (attribute & kTestedBits & ~mask) == 0; }
+
+std::string labelText(const DriveSlot& slot) {
+  return names::upper(std::string_view(slot.label, strnlen(slot.label, sizeof slot.label)));
+}
+
+int advance(SearchRecord& record, Search& search) {
+  names::Fcb pattern;
+  std::memcpy(pattern.data(), record.reserved + kPatternAt, pattern.size());
+  uint8_t mask = record.reserved[kMaskByte];
+  for (uint32_t pos = get32(record.reserved + kPositionAt);; ++pos) {
+    put32(record.reserved + kPositionAt, pos + 1);
+    struct stat st {};
+    if (pos == 0) {
+      if (!search.label) continue;
+      names::Fcb labelFcb;
+      labelFcb.fill(' ');
+      std::string label = labelText(*search.folder.drive.slot);
+      std::memcpy(labelFcb.data(), label.data(), std::min<size_t>(label.size(), labelFcb.size()));
+      if (!names::matches(pattern, labelFcb) || stat(search.folder.host().c_str(), &st) != 0) continue;
+      fillFromStat(record, names::fcbText(labelFcb), kVolumeLabel, st);
+      return kOk;
+    }
+    if (pos < kFirstEntry) {
+      if (!search.dots || !maskAllows(kDirectory, mask)) continue;
+      std::string name = pos == 1 ? "." : "..";
+      if (!names::matches(pattern, names::nameFcb(name))) continue;
+      Folder of = search.folder;
+      if (pos == 2) enterComponent(of, "..");
+      if (stat(of.host().c_str(), &st) != 0) continue;
+      fillFromStat(record, name, kDirectory, st);
+      return kOk;
+    }
+    size_t index = pos - kFirstEntry;
+    if (index >= search.entries.size()) {
+      search = Search{};  // done: give the slot's memory back
+      return kNoMoreFiles;
+    }
+    const FolderEntry& entry = search.entries[index];
+    if (!names::matches(pattern, names::nameFcb(entry.dosName))) continue;
+    std::string host = search.folder.hostOf(entry.hostName);
+    if (stat(host.c_str(), &st) != 0) continue;  // gone since the search began
+    uint8_t attribute = entryAttributes(host, entry.hostName, st, entry.outsideLink);
+    if (!maskAllows(attribute, mask)) continue;
+    fillFromStat(record, entry.dosName, attribute, st);
+    return kOk;
+  }
+}
+
+}  // namespace
+
+int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record) {
+  std::memset(record.reserved, 0, sizeof record.reserved);
+  Target target;
+  if (int err = splitPath(path, target)) return err;
+  LastName last = classifyLast(target.last);
+  if (last.kind == NameKind::Empty) return kPathNotFound;
+  if (last.kind == NameKind::Device) {
+    // Devices are found by their name in every folder, as DOS finds them.
+    struct stat st {};
+    stat(target.folder.host().c_str(), &st);
+    st.st_mtime = time(nullptr);
+    st.st_size = 0;
+    fillFromStat(record, last.dos, kDeviceAttribute, st);
+    return kOk;
+  }
+  auto pattern = names::patternFcb(target.last);
+  if (!pattern) return kFileNotFound;  // a name no entry can have
+
+  uint32_t id = ++g_lastId;
+  if (id == 0) id = ++g_lastId;
+  Search& search = g_searches[id % kSearchSlots];
+  search = Search{};
+  search.id = id;
+  bool labelOnly = attributeMask == kVolumeLabel;
+  search.label = (attributeMask & kVolumeLabel) && target.folder.isRoot() &&
+                 target.folder.drive.slot->label[0] != 0;
+  search.dots = !labelOnly && !target.folder.isRoot();
+  if (!labelOnly) search.entries = listFolder(target.folder.host(), target.folder.drive.rootReal);
+  search.folder = std::move(target.folder);
+
+  record.reserved[kDriveByte] = static_cast<uint8_t>(search.folder.drive.index + 1);
+  std::memcpy(record.reserved + kPatternAt, pattern->data(), pattern->size());
+  record.reserved[kMaskByte] = attributeMask;
+  put32(record.reserved + kPositionAt, 0);
+  put32(record.reserved + kSearchIdAt, id);
+  return advance(record, search);
+}
+
+int findNext(SearchRecord& record) {
+  if (record.reserved[kDriveByte] == 0) return kNoMoreFiles;
+  uint32_t id = get32(record.reserved + kSearchIdAt);
+  Search& search = g_searches[id % kSearchSlots];
+  if (id == 0 || search.id != id) return kNoMoreFiles;
+  return advance(record, search);
+}
+
+}  // namespace pcside::dos

@@ -1,0 +1,144 @@
+// DOS attributes on host files: permissions, the user.DOSATTRIB extended
+// attribute in its several forms, and the machine's table where the host
+// has no extended attributes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dos_test_support.h"
+#include "pcside/dos/attributes.h"
+#include "pcside/machine.h"
+#include "support/test_machine.h"
+
+namespace {
+
+namespace dos = pcside::dos;
+namespace fs = std::filesystem;
+
+uint8_t attributesOf(const std::string& path) {
+  uint8_t a = 0xFF;
+  EXPECT_EQ(dos::getAttributes(path, a), 0) << path;
+  return a;
+}
+
+mode_t hostMode(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(Attributes, SetBitsReadBackAndLandWhereOtherToolsLookForThem) {
+  testsupport::TestMachine m;
+  std::string file = m.drive('C') + "/FILE.TXT";
+  dostest::writeHost(file);
+  chmod(file.c_str(), 0644);
+  EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x20);  // no stored bits: archive, as DOS leaves a written file
+  ASSERT_EQ(dos::setAttributes("C:\\FILE.TXT", 0x27), 0);
+  EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x27);
+  EXPECT_EQ(dostest::hostXattr(file), "0x26");  // lower-case text, no NUL; read-only is the permission
+  EXPECT_EQ(hostMode(file), 0444u);
+  ASSERT_EQ(dos::setAttributes("C:\\FILE.TXT", 0), 0);
+  EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0);
+  EXPECT_EQ(dostest::hostXattr(file), "0x0");
+  EXPECT_EQ(hostMode(file), 0644u);
+  // Writing a file makes it changed since its last backup again.
+  dos::Handle h = -1;
+  ASSERT_EQ(dos::openFile("C:\\FILE.TXT", dos::kOpenWrite, h), 0);
+  size_t done = 0;
+  dos::writeFile(h, "x", 1, done);
+  dos::closeFile(h);
+  EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x20);
+}
+
+TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  // Samba's level-4 blob with an empty text: NUL, pad, version 4, pad,
+  // level 4, valid flags, attribute 0x06 (hidden, system), then times.
+  std::string level4("\0\0\x04\0\x04\0\0\0\x11\0\0\0\x06\0\0\0", 16);
+  level4 += std::string(16, '\0');
+  // Samba's level-3 blob, led by the text form.
+  std::string level3("0x22\0\0\x03\0\x03\0\0\0\x01\0\0\0\x22\0\0\0", 20);
+  struct Case {
+    const char* name;
+    std::string value;
+    uint8_t attributes;
+  } cases[] = {
+      {"TEXT.TXT", "0x2", 0x02},   {"TEXTNUL.TXT", std::string("0x4\0", 4), 0x04}, {"UPPER.TXT", "0X21", 0x20},
+      {"LEVEL4.TXT", level4, 0x06}, {"LEVEL3.TXT", level3, 0x22},                 {"JUNK.TXT", "garbage", 0x20},
+  };
+  for (const Case& k : cases) {
+    dostest::writeHost(c + "/" + k.name);
+    chmod((c + "/" + k.name).c_str(), 0644);
+    dostest::setHostXattr(c + "/" + k.name, k.value);
+    EXPECT_EQ(attributesOf(std::string("C:\\") + k.name), k.attributes) << k.name;
+  }
+  // Decoded as a whole, the level-4 blob gives Samba's full attribute word.
+  auto value = dos::decodeDosAttrib(reinterpret_cast<const uint8_t*>(level4.data()), level4.size());
+  ASSERT_TRUE(value);
+  EXPECT_EQ(*value, 6u);
+}
+
+TEST(Attributes, FoldersDotFilesAndPermissions) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  fs::create_directory(c + "/DIR");
+  fs::create_directory(c + "/.config");
+  dostest::writeHost(c + "/.hidden");
+  dostest::writeHost(c + "/LOCKED.TXT");
+  chmod((c + "/LOCKED.TXT").c_str(), 0555);
+  chmod((c + "/DIR").c_str(), 0555);  // a folder's permission is no read-only bit
+  EXPECT_EQ(attributesOf("C:\\DIR"), 0x10);
+  EXPECT_EQ(attributesOf("C:\\CONFIG~1"), 0x12);
+  EXPECT_EQ(attributesOf("C:\\HIDDEN~1"), 0x22);
+  EXPECT_EQ(attributesOf("C:\\LOCKED.TXT"), 0x21);
+  ASSERT_EQ(dos::setAttributes("C:\\DIR", 0x12), 0);  // the folder bit may be passed back
+  EXPECT_EQ(attributesOf("C:\\DIR"), 0x12);
+  EXPECT_EQ(dos::setAttributes("C:\\LOCKED.TXT", 0x08), 5);
+  EXPECT_EQ(dos::setAttributes("C:\\LOCKED.TXT", 0x10), 5);
+  EXPECT_EQ(dos::setAttributes("C:\\NOSUCH.TXT", 0), 2);
+}
+
+// The host file system without user extended attributes: the bits live in
+// the machine for as long as it runs, and follow renames and deletes.
+class NoExtendedAttributes : public ::testing::Test {
+ protected:
+  void SetUp() override { dos::g_simulateNoExtendedAttributes = true; }
+  void TearDown() override { dos::g_simulateNoExtendedAttributes = false; }
+};
+
+TEST_F(NoExtendedAttributes, BitsAreKeptInTheMachine) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  dostest::writeHost(c + "/A.TXT");
+  ASSERT_EQ(dos::setAttributes("C:\\A.TXT", 0x06), 0);
+  EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x06);
+  EXPECT_EQ(dostest::hostXattr(c + "/A.TXT"), "");  // nothing went to the host
+  int used = 0;
+  for (const pcside::AttrFallback& slot : pcside::machine().attrFallback) used += slot.used;
+  EXPECT_EQ(used, 1);
+  ASSERT_EQ(dos::renameFile("C:\\A.TXT", "C:\\B.TXT"), 0);
+  EXPECT_EQ(attributesOf("C:\\B.TXT"), 0x06);
+  ASSERT_EQ(dos::deleteFile("C:\\B.TXT"), 0);
+  dostest::writeHost(c + "/B.TXT");
+  EXPECT_EQ(attributesOf("C:\\B.TXT"), 0x20);  // a new file of the old name starts afresh
+  dos::Handle h = -1;
+  ASSERT_EQ(dos::createFile("C:\\NEW.TXT", 0x02, h), 0);
+  dos::closeFile(h);
+  EXPECT_EQ(attributesOf("C:\\NEW.TXT"), 0x22);
+}
+
+TEST_F(NoExtendedAttributes, AFullTableRefusesRatherThanForgets) {
+  testsupport::TestMachine m;
+  for (pcside::AttrFallback& slot : pcside::machine().attrFallback) {
+    slot.used = 1;
+    std::snprintf(slot.hostPath, sizeof slot.hostPath, "/elsewhere/%p", static_cast<void*>(&slot));
+  }
+  dostest::writeHost(m.drive('C') + "/A.TXT");
+  EXPECT_EQ(dos::setAttributes("C:\\A.TXT", 0x02), 5);
+  EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x20);
+}
+
+}  // namespace

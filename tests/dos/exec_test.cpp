@@ -1,0 +1,96 @@
+// Load and execute: which files run, and what a child gets.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "dos_test_support.h"
+#include "pcside/keyboard.h"
+#include "pcside/runtime.h"
+#include "support/test_machine.h"
+
+namespace {
+
+namespace dos = pcside::dos;
+namespace fs = std::filesystem;
+
+TEST(Exec, OnlyHostProgramsByTheirFullNameAreRun) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  std::string ran = m.folder() + "/ran";
+  // A script without execute permission, and a DOS binary with it: neither runs.
+  dostest::writeHost(c + "/TEXT.EXE", "#!/bin/sh\ntouch '" + ran + "'\n");
+  chmod((c + "/TEXT.EXE").c_str(), 0644);
+  dostest::writeHost(c + "/REAL.COM", "MZ\x90\x00 a DOS program");
+  chmod((c + "/REAL.COM").c_str(), 0755);
+  dostest::writeScript(c + "/EDLIN.COM", "touch '" + ran + "'\n");
+  dostest::writeScript(c + "/RUN.BAT", "touch '" + ran + "'\n");
+  fs::create_directories(c + "/FOLDER.EXE");
+  struct Case {
+    const char* path;
+    int error;
+  } cases[] = {
+      {"C:\\TEXT.EXE", 11},  {"C:\\REAL.COM", 11}, {"C:\\EDLIN", 2},    {"C:\\RUN.BAT", 2},
+      {"C:\\NOSUCH.EXE", 2}, {"C:\\NO\\X.EXE", 3}, {"C:\\FOLDER.EXE", 5}, {"Q:\\X.EXE", 15},
+      {"C:\\NUL.EXE", 5},    {"C:\\", 3},
+  };
+  for (const Case& k : cases) {
+    int code = -1;
+    EXPECT_EQ(dos::exec(k.path, "", code), k.error) << k.path;
+    EXPECT_EQ(code, -1) << k.path;
+  }
+  EXPECT_FALSE(fs::exists(ran));
+  int code = -1;
+  ASSERT_EQ(dos::exec("c:\\edlin.com", "", code), 0);  // the same program by its whole name runs
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::exists(ran));
+}
+
+TEST(Exec, TheChildGetsTheTailVerbatimTheCurrentFolderAndBlankSplitWords) {
+  testsupport::TestMachine m;
+  std::string out = m.folder() + "/out";
+  fs::create_directories(out);
+  m.writeFile('C', "WORK/KEEP.TXT", "");
+  dostest::writeScript(m.drive('C') + "/PROBE.EXE",
+                       "printf '%s' \"$PCSIDE_TAIL\" > '" + out + "/tail'\n"
+                       "pwd -P > '" + out + "/cwd'\n"
+                       "for a in \"$@\"; do printf '[%s]' \"$a\"; done > '" + out + "/args'\n"
+                       "printf '%s' \"$PCSIDE_MACHINE\" > '" + out + "/machine'\n"
+                       "exit 3\n");
+  dos::selectDrive(2);
+  ASSERT_EQ(dos::changeDirectory("C:\\WORK"), 0);
+  std::string tail = " one  two\t'three' $(touch HACKED) ;x > y";
+  int code = -1;
+  ASSERT_EQ(dos::exec("C:\\PROBE.EXE", tail, code), 0);
+  EXPECT_EQ(code, 3);  // it ran: its own exit code is no error of the start
+  EXPECT_EQ(dostest::readHost(out + "/tail"), tail);
+  EXPECT_EQ(dostest::readHost(out + "/args"), "[one][two]['three'][$(touch][HACKED)][;x][>][y]");
+  EXPECT_EQ(dostest::readHost(out + "/cwd"), fs::canonical(m.drive('C') + "/WORK").string() + "\n");
+  EXPECT_EQ(dostest::readHost(out + "/machine"), m.folder() + "/machine.bin");
+  EXPECT_FALSE(fs::exists(m.drive('C') + "/WORK/HACKED"));
+  EXPECT_FALSE(fs::exists(m.drive('C') + "/WORK/y"));
+
+  std::string longTail = " " + std::string(150, 'a') + std::string(49, 'b');
+  ASSERT_EQ(dos::exec("C:\\PROBE.EXE", longTail, code), 0);
+  EXPECT_EQ(dostest::readHost(out + "/tail"), longTail.substr(0, 126));
+  EXPECT_EQ(dostest::readHost(out + "/tail").size(), 126u);
+}
+
+TEST(Exec, AChildThatRanOutOfScriptedKeysEndsTheParentAtItsNextKey) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/scriptprobe", m.drive('C') + "/PROBE.EXE");
+  m.keys("ab");
+  int code = -1;
+  ASSERT_EQ(dos::exec("C:\\PROBE.EXE", "", code), 0);
+  EXPECT_EQ(code, 124);
+  int parentEnd = -1;
+  try {
+    pcside::keyboard::readBiosKey();
+  } catch (const pcside::Halt& h) {
+    parentEnd = h.code;
+  }
+  EXPECT_EQ(parentEnd, 124);
+}
+
+}  // namespace
