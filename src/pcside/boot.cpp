@@ -29,6 +29,9 @@ std::string bootMachine(const std::string& folder, const std::string& machineFil
   MachineSettings settings;
   std::string err = parseMachineIni(text.str(), base, iniPath, settings);
   if (!err.empty()) return err;
+  for (const DriveSetting& d : settings.drives)
+    if (!dos::rootAllowed(d.path))
+      return iniPath + ": drive " + std::string(1, d.letter) + ": may not be the system folder " + d.path;
   if (!createMachine(machineFile)) return machineFile + ": cannot create the machine (" + std::strerror(errno) + ")";
   applySettings(settings, machine());
   std::strncpy(machine().machineFolder, base.c_str(), sizeof machine().machineFolder - 1);

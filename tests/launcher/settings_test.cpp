@@ -1,7 +1,11 @@
 // machine.ini and key-script parsing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include "pcside/boot.h"
 
 #include "pcside/keyscript.h"
 #include "pcside/machine_ini.h"
@@ -34,6 +38,17 @@ TEST(MachineIni, ErrorsNameTheFileTheLineAndWhatIsWrong) {
     std::string err = pcside::parseMachineIni(c.text, "/f", "m.ini", s);
     EXPECT_EQ(err.substr(0, std::string(c.error).size()), c.error) << c.text << " gave " << err;
   }
+}
+
+TEST(MachineIni, SystemFoldersCannotBeDrives) {
+  char dir[] = "/tmp/pcside-ini-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string folder = dir;
+  std::ofstream(folder + "/machine.ini") << "[drive C]\npath = /etc\n";
+  std::string err = pcside::bootMachine(folder, folder + "/m.bin");
+  EXPECT_EQ(err, folder + "/machine.ini: drive C: may not be the system folder /etc");
+  EXPECT_FALSE(std::filesystem::exists(folder + "/m.bin"));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MachineIni, ReadsEverySection) {
