@@ -97,7 +97,9 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
     if (!makeFolders(dir)) return dir + ": cannot be made (" + std::strerror(errno) + ")";
 
   bool ok = true;
+  // Only programs that are built get a file, so nothing listed fails to start.
   auto program = [&](const std::string& file, const std::string& binary) {
+    if (access((binFolder + "/" + binary).c_str(), X_OK) != 0) return;
     ok = writeText(file, programScript(binFolder + "/" + binary), 0755) && ok;
   };
   for (const char* name : {"VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR"})
