@@ -63,7 +63,8 @@ TEST(Init, TheDemoShellShowsItsMainScreen) {
   EXPECT_EQ(s.text(38, 25, 13), "VARNOK V1.4sw");
   EXPECT_EQ(s.text(2, 18, 5), "DR: C");
   EXPECT_EQ(s.text(8, 18, 11), "DIR: VARNOK");
-  EXPECT_EQ(s.text(1, 25, 22), "1-7 OF 7 Pattern:\"*.*\"");
+  // ., .., MORVA14.EXE, QUIRZA.EXE, VARNOKSW.CFG, VARNOKSW.EXE
+  EXPECT_EQ(s.text(1, 25, 22), "1-6 OF 6 Pattern:\"*.*\"");
 }
 
 TEST(AmigaList, WritesTheListFileOnTheRamDisk) {
