@@ -182,8 +182,7 @@ TEST_F(TtySession, OpenTakesTheTerminalAndCloseGivesItBackAsItWas) {
   EXPECT_EQ(output_.substr(4, kEnter.size()), kEnter);
   termios raw = modes();
   EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
-  EXPECT_TRUE(raw.c_lflag & ISIG);  // the suspend key still suspends
-  EXPECT_EQ(raw.c_cc[VINTR], _POSIX_VDISABLE);
+  EXPECT_FALSE(raw.c_lflag & ISIG);  // Ctrl+C, Ctrl+\ and Ctrl+Z reach us as bytes
   EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
 
   send("\x03");  // Ctrl+C is a key, not a signal
@@ -225,6 +224,14 @@ TEST_F(TtySession, AFatalSignalRestoresTheTerminal) {
 TEST_F(TtySession, SuspendAndResumeLeaveAndTakeBackAndRepaint) {
   start();
   ASSERT_TRUE(waitFor("HELLO"));
+  // The suspend key gives the terminal back first, then stops the job (here
+  // an orphaned one, which the system does not stop), then takes it again.
+  send("\x1a");
+  EXPECT_TRUE(waitFor(kLeave + kEnter));
+  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  EXPECT_TRUE(waitFor("HELLO"));
+  send("w");
+  EXPECT_TRUE(sawKey("1177"));  // and the suspend key was no key
   kill(pid_, SIGTSTP);
   // The terminal is given back before the stop and taken again after it,
   // then everything is painted anew.

@@ -116,6 +116,19 @@ void flushDeferred() {
 
 void closeAtExit() { close(); }
 
+// Keys go to the decoder; the suspend key suspends.
+void feedInput(Presenter& p, std::string_view bytes) {
+  int suspend = tty::suspendCharacter();
+  while (!bytes.empty()) {
+    size_t at = suspend < 0 ? std::string_view::npos : bytes.find(static_cast<char>(suspend));
+    p.decoder.feed(bytes.substr(0, at), nowMs());
+    if (at == std::string_view::npos) return;
+    tty::suspendJob();
+    presentNow();
+    bytes.remove_prefix(at + 1);
+  }
+}
+
 // Reads what the terminal has sent, waiting up to waitMs (-1: forever) for
 // it. False when the terminal is gone.
 bool readInput(Presenter& p, int waitMs) {
@@ -125,7 +138,7 @@ bool readInput(Presenter& p, int waitMs) {
   if (fds[0].revents & POLLIN) {
     char buf[256];
     ssize_t got = ::read(tty::fd(), buf, sizeof buf);
-    if (got > 0) p.decoder.feed(std::string_view(buf, static_cast<size_t>(got)), nowMs());
+    if (got > 0) feedInput(p, std::string_view(buf, static_cast<size_t>(got)));
     else if (got == 0 || (errno != EINTR && errno != EAGAIN)) return false;
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     return false;

@@ -28,6 +28,7 @@ char g_enter[kSequenceSize];
 size_t g_enterSize = 0;
 char g_leave[kSequenceSize];
 size_t g_leaveSize = 0;
+int g_suspendCharacter = -1;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
@@ -162,10 +163,11 @@ bool openDevice() {
   g_raw = t;
   g_raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   g_raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-  g_raw.c_lflag |= ISIG;  // for the suspend key only
-  g_raw.c_cc[VINTR] = _POSIX_VDISABLE;
-  g_raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  // No signals from keys: Ctrl+C and Ctrl+\ are keys, and the suspend key
+  // is ours to act on (suspendJob), so that the terminal is back before the
+  // shell sees the job stop.
+  g_raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
+  g_suspendCharacter = (t.c_lflag & ISIG) && t.c_cc[VSUSP] != _POSIX_VDISABLE ? t.c_cc[VSUSP] : -1;
   g_raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   g_raw.c_cflag |= CS8;
   g_raw.c_cc[VMIN] = 1;
@@ -199,6 +201,17 @@ void closeDevice() {
 }
 
 int fd() { return g_fd; }
+int suspendCharacter() { return g_suspendCharacter; }
+
+void suspendJob() {
+  if (g_mode != kTaken) return;
+  leaveNow();
+  g_mode = kSuspended;
+  kill(0, SIGTSTP);  // the whole job, as the terminal would; we stop in onSuspend
+  enterNow();
+  g_mode = kTaken;
+  g_resumed = 1;
+}
 int wakeFd() { return g_wake[0]; }
 
 void take(std::string_view enter, std::string_view leave) {

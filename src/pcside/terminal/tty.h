@@ -1,10 +1,10 @@
 // The terminal device: /dev/tty, its modes, and every way out.
 //
 // While we hold it, the terminal is in raw mode (Ctrl+C, Ctrl+\ and Ctrl+S
-// arrive as keys; Ctrl+Z still suspends) and shows what `enter` set up. A
-// normal end, a fatal signal and a suspend all write `leave` and restore the
-// modes we found; on resume we take it again and report it, so the caller
-// repaints. Nothing here sends a query, so no reply can reach the shell.
+// arrive as keys) and shows what `enter` set up. A normal end, a fatal
+// signal and a suspend all write `leave` and restore the modes we found; on
+// resume we take it again and report it, so the caller repaints. Nothing
+// here sends a query, so no reply can reach the shell.
 #pragma once
 
 #include <string>
@@ -17,6 +17,11 @@ namespace pcside::terminal::tty {
 bool openDevice();
 void closeDevice();
 int fd();
+// The byte of the suspend key (Ctrl+Z) as the terminal had it, -1 for none.
+int suspendCharacter();
+// The suspend key was pressed: gives the terminal back, stops the job, and
+// takes the terminal again once it is continued (reported as resumed).
+void suspendJob();
 // Becomes readable when a resize or a resume is waiting in takeEvents().
 int wakeFd();
 

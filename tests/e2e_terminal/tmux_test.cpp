@@ -1,0 +1,297 @@
+// End to end in tmux: programs of ours in a real terminal, driven with
+// tmux's keys, the pane compared with the machine's own screen dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The first `count` characters of a UTF-8 line, and the rest.
+std::pair<std::string, std::string> splitColumns(const std::string& line, int count) {
+  size_t i = 0;
+  for (int n = 0; n < count && i < line.size(); ++n) {
+    ++i;
+    while (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) ++i;
+  }
+  return {line.substr(0, i), line.substr(i)};
+}
+
+// Runs a shell command line; its standard output goes to *out. (popen: a
+// tmux server that stays behind must not hold our end of the pipe open.)
+int shell(const std::string& command, std::string* out = nullptr) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+    if (out) out->append(buf, n);
+  return pclose(p);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Tmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (shell("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    bin_ = testsupport::binFolder();
+    for (const char* program : {"pcside", "keyecho"})
+      if (!fs::exists(bin_ + "/" + program)) GTEST_SKIP() << program << " is not built";
+    char pattern[] = "/tmp/pcside-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    machine_ = folder_ + "/m";
+    std::string out;
+    ASSERT_EQ(shell(bin_ + "/pcside init " + machine_, &out), 0) << out;
+    fs::create_symlink(bin_ + "/keyecho", machine_ + "/c/KEYECHO.EXE");
+    socket_ = "pcside-e2e-" + std::to_string(getpid());
+  }
+
+  void TearDown() override {
+    if (!socket_.empty()) tmux("kill-server");
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  int tmux(const std::string& args, std::string* out = nullptr) {
+    return shell("LANG=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args, out);
+  }
+
+  // A script that runs a program on the machine and records the terminal's
+  // modes before and after it.
+  std::string script(const std::string& name, const std::string& program) {
+    std::string path = folder_ + "/" + name + ".sh";
+    std::ofstream(path) << "stty -g > " << folder_ << "/stty.before\n"
+                        << bin_ << "/pcside run -m " << machine_ << " " << program << "\n"
+                        << "echo DONE-$?\n"
+                        << "stty -g > " << folder_ << "/stty.after\n";
+    return path;
+  }
+
+  void startShell(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    std::string shell = "env PS1='$ ' LANG=C.UTF-8 bash --norc --noprofile -i";
+    ASSERT_EQ(tmux("new-session -d -s e2e -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                   " \"" + shell + "\""),
+              0);
+    ASSERT_TRUE(waitFor("$"));
+  }
+
+  void type(const std::string& line) {
+    ASSERT_EQ(tmux("send-keys -t e2e -l '" + line + "'"), 0);
+    ASSERT_EQ(tmux("send-keys -t e2e Enter"), 0);
+  }
+  void keys(const std::string& names) { ASSERT_EQ(tmux("send-keys -t e2e " + names), 0); }
+
+  std::vector<std::string> pane() {
+    std::string out;
+    tmux("capture-pane -p -t e2e", &out);
+    return splitLines(out);
+  }
+
+  std::vector<std::string> machineScreen() {
+    std::string out;
+    if (shell(bin_ + "/pcside screen -m " + machine_, &out) != 0) return {};
+    std::vector<std::string> lines = splitLines(out);
+    lines.resize(25);
+    return lines;
+  }
+
+  template <typename Pred>
+  bool eventually(Pred pred) {
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
+  bool waitFor(const std::string& text) {
+    return eventually([&] {
+      for (const std::string& line : pane())
+        if (line.find(text) != std::string::npos) return true;
+      return false;
+    });
+  }
+
+  bool waitUntilGone(const std::string& text) {
+    return eventually([&] {
+      for (const std::string& line : pane())
+        if (line.find(text) != std::string::npos) return false;
+      return true;
+    });
+  }
+
+  // The pane shows the machine's screen at its top-left, and nothing beside or below it.
+  bool paneShowsMachine() {
+    std::vector<std::string> screen = machineScreen();
+    std::vector<std::string> shown = pane();
+    if (screen.empty() || shown.size() < 25) return false;
+    for (int row = 0; row < 25; ++row) {
+      auto [inside, beside] = splitColumns(shown[row], 80);
+      if (trimRight(inside) != trimRight(screen[row]) || !trimRight(beside).empty()) return false;
+    }
+    for (size_t row = 25; row < shown.size(); ++row)
+      if (!trimRight(shown[row]).empty()) return false;
+    return true;
+  }
+
+  void expectPaneShowsMachine(const std::string& step) {
+    EXPECT_TRUE(eventually([&] { return paneShowsMachine(); })) << "after " << step << "\npane:\n"
+                                                               << joined(pane()) << "\nmachine:\n"
+                                                               << joined(machineScreen());
+  }
+
+  static std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\n";
+    return s;
+  }
+
+  std::string bin_, folder_, machine_, socket_;
+  int columns_ = 80, rows_ = 25;
+};
+
+TEST_F(Tmux, KeysArriveAsBiosCodesAndSuspendAndEndRestoreTheTerminal) {
+  startShell(80, 25);
+  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  ASSERT_TRUE(waitFor("KEYECHO: keys as BIOS codes"));
+  expectPaneShowsMachine("start");
+
+  const std::pair<const char*, const char*> sent[] = {
+      {"F1", "3B00"},     {"F10", "4400"}, {"M-d", "2000"},    {"C-Home", "7700"}, {"BTab", "0F00"},
+      {"Escape", "011B"}, {"Up", "4800"},  {"C-End", "7500"},  {"-l 'é'", "0082"}, {"Tab", "0F09"},
+  };
+  for (auto [key, code] : sent) {
+    keys(key);
+    EXPECT_TRUE(waitFor(std::string("Last key: ") + code)) << key;
+  }
+  EXPECT_TRUE(waitFor("3B00 4400 2000 7700 0F00 011B 4800 7500 0082 0F09"));
+  expectPaneShowsMachine("the keys");
+
+  keys("C-z");
+  ASSERT_TRUE(waitFor("Stopped")) << joined(pane()) << "machine:\n" << joined(machineScreen());
+  for (const std::string& line : pane()) EXPECT_EQ(line.find("KEYECHO:"), std::string::npos) << line;
+  type("stty -g > " + folder_ + "/stty.stopped");
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.stopped") && fs::file_size(folder_ + "/stty.stopped") > 0; }));
+  EXPECT_EQ(readFile(folder_ + "/stty.stopped"), readFile(folder_ + "/stty.before"));
+  type("fg");
+  ASSERT_TRUE(waitFor("KEYECHO: keys as BIOS codes"));
+  expectPaneShowsMachine("fg");
+
+  keys("C-q");
+  ASSERT_TRUE(waitFor("DONE-0"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
+  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+  // The shell's screen is back as it was, with nothing typed into it.
+  std::vector<std::string> lines = pane();
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("KEYECHO:"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_EQ(line.find("[?"), std::string::npos) << line;
+  }
+  size_t done = 0;
+  while (done < lines.size() && lines[done].find("DONE-0") == std::string::npos) ++done;
+  ASSERT_LT(done + 1, lines.size());
+  EXPECT_EQ(trimRight(lines[done]), "DONE-0");
+  EXPECT_EQ(trimRight(lines[done + 1]), "$");
+}
+
+TEST_F(Tmux, ALargerPaneShowsTheScreenTopLeftAndASmallOneANotice) {
+  startShell(120, 40);
+  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  ASSERT_TRUE(waitFor("KEYECHO: keys as BIOS codes"));
+  keys("F1");
+  ASSERT_TRUE(waitFor("Last key: 3B00"));
+  expectPaneShowsMachine("F1 in 120 x 40");
+
+  ASSERT_EQ(tmux("resize-window -t e2e -x 60 -y 20"), 0);
+  EXPECT_TRUE(waitFor("Terminal too small:"));
+  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 25."));
+  ASSERT_EQ(tmux("resize-window -t e2e -x 80 -y 25"), 0);
+  expectPaneShowsMachine("growing to 80 x 25");
+  keys("F2");
+  EXPECT_TRUE(waitFor("Last key: 3C00"));
+  keys("C-q");
+  EXPECT_TRUE(waitFor("DONE-0"));
+}
+
+class TmuxShell : public Tmux, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(TmuxShell, TheShellAndItsHelpProgramShowWhatTheMachineHolds) {
+  for (const char* program : {"VARNOKSW", "QUIRZA"})
+    if (!fs::exists(bin_ + "/" + program)) GTEST_SKIP() << program << " is not built";
+  auto [columns, rows] = GetParam();
+  startShell(columns, rows);
+  type("sh " + script("shell", ""));
+  ASSERT_TRUE(waitFor("VARNOK V1.4sw"));
+  expectPaneShowsMachine("start");
+
+  // Each key, what the screen says once it has been handled, and what it
+  // no longer says.
+  struct Step {
+    const char* key;
+    const char* shows;
+    const char* gone;
+  };
+  const Step steps[] = {
+      {"F1", "*** HELP MODE ***", "VARNOK V1.4sw"},  // the help program, a child of ours
+      {"c", "FILE:  Copy Help", "Welcome to the new help utility"},
+      {"F1", "Help Executed OK!", nullptr},  // back in the shell: its box over the help screen
+      {"Enter", "VARNOK V1.4sw", "Help Executed OK!"},
+      {"M-d", "Possible Problem With Drive D:", nullptr},
+      {"C-Home", "Invalid Key!", "Possible Problem With Drive D:"},
+      {"M-c", "DIR: <<ROOT>>", "Invalid Key!"},
+      {"BTab", "Invalid Key!", "Pattern:"},
+      {"Escape", "Quit VARNOK V1.4 [y/N]?", nullptr},
+  };
+  for (const Step& s : steps) {
+    keys(s.key);
+    EXPECT_TRUE(waitFor(s.shows)) << s.key << "\n" << joined(pane());
+    if (s.gone) EXPECT_TRUE(waitUntilGone(s.gone)) << s.key << "\n" << joined(pane());
+    expectPaneShowsMachine(s.key);
+  }
+  keys("y");
+  EXPECT_TRUE(waitFor("DONE-0"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
+  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneSizes, TmuxShell, ::testing::Values(std::make_pair(80, 25), std::make_pair(120, 40)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
