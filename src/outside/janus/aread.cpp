@@ -12,6 +12,7 @@
 #include "outside/janus/report.h"
 #include "outside/janus/tail_words.h"
 #include "outside/janus/utilities.h"
+#include "pcside/dos/dos_time.h"
 
 namespace janus {
 namespace {
@@ -64,7 +65,7 @@ void aread(const std::string& tail) {
     written += piece.size();
   }
   uint16_t time = 0, date = 0;
-  packHostTime(info.st_mtime, time, date);
+  pcside::dos::packHostTime(info.st_mtime, time, date);
   out.setFileTime(time, date);
   error = out.commit();
   if (!error.empty()) fail(kName, error);

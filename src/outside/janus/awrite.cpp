@@ -6,6 +6,7 @@
 #include "outside/janus/report.h"
 #include "outside/janus/tail_words.h"
 #include "outside/janus/utilities.h"
+#include "pcside/dos/dos_time.h"
 
 namespace janus {
 namespace {
@@ -74,7 +75,7 @@ void awrite(const std::string& tail) {
     written += rest.size();
   }
   uint16_t time = 0, date = 0;
-  if (dos::getFileTime(in.handle, time, date) == dos::kOk) out.setModificationTime(unpackDosTime(time, date));
+  if (dos::getFileTime(in.handle, time, date) == dos::kOk) out.setModificationTime(dos::unpackHostTime(time, date));
   error = out.commit();
   if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
   reportLine(std::string(kName) + ": " + full + " -> " + target.amigaPath + " (" + std::to_string(written) +

@@ -124,34 +124,4 @@ void DosFileWriter::abort() {
   scratch_.clear();
 }
 
-void packHostTime(std::time_t when, uint16_t& time, uint16_t& date) {
-  std::tm local {};
-  localtime_r(&when, &local);
-  int year = local.tm_year + 1900;
-  if (year < 1980) {
-    time = dos::packTime(0, 0, 0);
-    date = dos::packDate(1980, 1, 1);
-    return;
-  }
-  if (year > 2107) {
-    time = dos::packTime(23, 59, 58);
-    date = dos::packDate(2107, 12, 31);
-    return;
-  }
-  time = dos::packTime(local.tm_hour, local.tm_min, local.tm_sec);
-  date = dos::packDate(year, local.tm_mon + 1, local.tm_mday);
-}
-
-std::time_t unpackDosTime(uint16_t time, uint16_t date) {
-  std::tm local {};
-  local.tm_year = 1980 + (date >> 9) - 1900;
-  local.tm_mon = ((date >> 5) & 0x0F) - 1;
-  local.tm_mday = date & 0x1F;
-  local.tm_hour = time >> 11;
-  local.tm_min = (time >> 5) & 0x3F;
-  local.tm_sec = (time & 0x1F) * 2;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-
 }  // namespace janus

@@ -42,8 +42,4 @@ class DosFileWriter {
   uint16_t time_ = 0, date_ = 0;
 };
 
-// DOS's packed date and time of a host time, and back (local time).
-void packHostTime(std::time_t when, uint16_t& time, uint16_t& date);
-std::time_t unpackDosTime(uint16_t time, uint16_t date);
-
 }  // namespace janus
