@@ -96,6 +96,9 @@ void sendFrameLocked(Presenter& p) {
     if (!p.noticeShown) p.renderer.renderTooSmall(p.size.columns, p.size.rows, p.out);
     p.noticeShown = true;
   } else {
+    // The serial is read before the cells: should the program change them
+    // while the flusher copies them, the serial moves on and the next frame
+    // mends what this one caught half-way.
     uint64_t serial = machine().videoSerial;
     if (p.repaint || serial != p.lastSerial) p.renderer.render(captureFrame(machine()), p.out);
     p.lastSerial = serial;
@@ -143,7 +146,10 @@ bool readInput(Presenter& p, int waitMs) {
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     return false;
   }
-  if (fds[1].revents & POLLIN) presentNow();  // a resize or a resume: repaint
+  if (fds[1].revents & POLLIN) {  // a resize or a resume: repaint
+    tty::drainWake();
+    presentNow();
+  }
   return true;
 }
 
@@ -230,7 +236,7 @@ std::optional<uint16_t> readKey(int timeoutMs) {
 
 bool keyWaiting() {
   if (g_state != State::Open) return false;
-  presentNow();
+  present();  // a program that polls for keys while it works keeps the frame rate
   Presenter& p = *g_presenter;
   if (!p.decoder.hasKey()) readInput(p, 0);
   p.decoder.expire(nowMs());

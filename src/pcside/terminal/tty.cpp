@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -19,8 +20,9 @@ enum Mode : int { kClosed = 0, kTaken = 1, kLent = 2, kSuspended = 3 };
 int g_fd = -1;
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_mode = kClosed;
-volatile sig_atomic_t g_resized = 0;
-volatile sig_atomic_t g_resumed = 0;
+std::atomic<int> g_resized{0};
+std::atomic<int> g_resumed{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handlers set these");
 termios g_original{};
 termios g_raw{};
 constexpr size_t kSequenceSize = 256;
@@ -251,15 +253,16 @@ Size size() {
 }
 
 Events takeEvents() {
+  Events e;
+  e.resized = g_resized.exchange(0) != 0;
+  e.resumed = g_resumed.exchange(0) != 0;
+  return e;
+}
+
+void drainWake() {
   char buf[64];
   while (g_wake[0] >= 0 && ::read(g_wake[0], buf, sizeof buf) > 0) {
   }
-  Events e;
-  e.resized = g_resized;
-  e.resumed = g_resumed;
-  g_resized = 0;
-  g_resumed = 0;
-  return e;
 }
 
 bool eventsPending() { return g_resized || g_resumed; }

@@ -22,7 +22,7 @@ int suspendCharacter();
 // The suspend key was pressed: gives the terminal back, stops the job, and
 // takes the terminal again once it is continued (reported as resumed).
 void suspendJob();
-// Becomes readable when a resize or a resume is waiting in takeEvents().
+// Becomes readable when a resize or a resume has come (see drainWake).
 int wakeFd();
 
 // Raw mode, then `enter`; `leave` is what every way out writes.
@@ -46,5 +46,7 @@ struct Events {
 };
 Events takeEvents();
 bool eventsPending();
+// Empties the wake-up pipe; the events stay for takeEvents().
+void drainWake();
 
 }  // namespace pcside::terminal::tty
