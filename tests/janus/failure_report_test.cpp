@@ -45,7 +45,7 @@ TEST_F(FailingUtilities, SayWhatWentWrongInTheFailureColour) {
       {janus::aread, " DH9:notes.txt C:\\N.TXT", "AREAD: No such Amiga volume DH9:"},
       {janus::aread, " DH0:gone.txt C:\\N.TXT", "AREAD: Object not found: DH0:gone.txt"},
       {janus::aread, " DH0:Work C:\\N.TXT", "AREAD: DH0:Work is a directory"},
-      {janus::aread, " DH0:notes.txt Q:\\N.TXT", "AREAD: Q:\\N.TXT: Invalid drive specification"},
+      {janus::aread, " DH0:notes.txt Q:\\N.TXT", "AREAD: Q:\\N.TXT: No such drive"},
       {janus::aread, " DH0:notes.txt C:\\NODIR\\N.TXT", "AREAD: C:\\NODIR\\N.TXT: Path not found"},
       {janus::awrite, " C:\\NONE.TXT DH0:none.txt", "AWRITE: C:\\NONE.TXT: File not found"},
       {janus::awrite, " C:\\VARNOKSW.CFG DH0:Work", "AWRITE: DH0:Work is a directory"},

@@ -12,7 +12,7 @@ std::string dosErrorText(int code) {
     case dos::kPathNotFound: return "Path not found";
     case dos::kTooManyOpenFiles: return "Too many open files";
     case dos::kAccessDenied: return "Access denied";
-    case dos::kInvalidDrive: return "Invalid drive specification";
+    case dos::kInvalidDrive: return "No such drive";
     case dos::kWriteProtected: return "Write protect error";
     case dos::kDriveNotReady: return "Drive not ready";
     case dos::kWriteFault: return "Write fault";
