@@ -50,8 +50,6 @@ class KeyDecoder {
   bool hasKey() const { return !keys_.empty(); }
   std::optional<uint16_t> next();
 
-  void setEscTimeout(int ms) { options_.escTimeoutMs = ms; }
-
  private:
   enum class Status { Key, Dropped, Incomplete };
   struct Step {
