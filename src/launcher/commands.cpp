@@ -162,7 +162,7 @@ int runCommand(const std::vector<std::string>& args) {
   } else {
     {
       std::ofstream marker(runningMarker(folder), std::ios::trunc);
-      marker << machineFile << "\n";
+      marker << machineFile << "\n" << getpid() << "\n";
     }
     std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
     int exitCode = 0;
@@ -202,7 +202,14 @@ int screenCommand(const std::vector<std::string>& args) {
       std::fprintf(stderr, "pcside screen: no machine is running from %s\n", folder.c_str());
       return 1;
     }
-    machineFile = text.substr(0, text.find('\n'));
+    size_t nl = text.find('\n');
+    machineFile = text.substr(0, nl);
+    long pid = nl == std::string::npos ? 0 : std::strtol(text.c_str() + nl + 1, nullptr, 10);
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+      std::fprintf(stderr, "pcside screen: the machine of %s is no longer running\n", folder.c_str());
+      unlink(runningMarker(folder).c_str());
+      return 1;
+    }
   }
   if (!pcside::attachMachine(machineFile)) {
     std::fprintf(stderr, "pcside screen: %s is not a running machine\n", machineFile.c_str());

@@ -44,6 +44,20 @@ uint16_t characterKeyCode(uint8_t c) {
   else if (c == ',' || c == '<') scan = 0x33;
   else if (c == '/' || c == '?') scan = 0x35;
   else if (c == ';' || c == ':') scan = 0x27;
+  else if (c == '[' || c == '{') scan = 0x1A;
+  else if (c == ']' || c == '}') scan = 0x1B;
+  else if (c == '\'' || c == '"') scan = 0x28;
+  else if (c == '`' || c == '~') scan = 0x29;
+  else if (c == '!') scan = 0x02;
+  else if (c == '@') scan = 0x03;
+  else if (c == '#') scan = 0x04;
+  else if (c == '$') scan = 0x05;
+  else if (c == '%') scan = 0x06;
+  else if (c == '^') scan = 0x07;
+  else if (c == '&') scan = 0x08;
+  else if (c == '*') scan = 0x09;
+  else if (c == '(') scan = 0x0A;
+  else if (c == ')') scan = 0x0B;
   return static_cast<uint16_t>(scan << 8 | c);
 }
 

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "pcside/video.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -79,6 +82,33 @@ TEST(AmigaList, WritesTheListFileOnTheRamDisk) {
   // The directory as the Amiga side spells it, on a DOS-style line.
   EXPECT_EQ(first, "DH0:Work\r");
   EXPECT_NE(testsupport::runCommand(pcside + " amiga-list -m '" + demo.path + "' NOPE:x", &out), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screen, AMachineWhoseLauncherIsGoneIsNotRead) {
+  testsupport::TestMachine m;
+  // A marker left by a launcher that was killed: its pid no longer exists.
+  std::ofstream(m.folder() + "/.running") << m.folder() << "/machine.bin\n999999999\n";
+  std::string out;
+  int code = testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' screen -m '" + m.folder() + "'", &out);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(out.find("no longer running"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(m.folder() + "/.running"));
+}
+
+TEST(Screen, PrintsTheRunningMachinesScreen) {
+  testsupport::TestMachine m;
+  pcside::video::putCell(0, 0, {'H', 0x1F});
+  std::ofstream(m.folder() + "/.running") << m.folder() << "/machine.bin\n" << getpid() << "\n";
+  std::string out;
+  ASSERT_EQ(testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' screen -m '" + m.folder() + "'", &out), 0);
+  auto dump = testsupport::parseDump(out);
+  ASSERT_TRUE(dump.valid);
+  EXPECT_EQ(dump.text(1, 1, 1), "H");
+  EXPECT_EQ(dump.attribute(1, 1), 0x1F);
 }
 
 }  // namespace
