@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "pcside/console.h"
+#include "shell/commands/directory_commands.h"
+#include "shell/commands/information.h"
 #include "shell/commands/janus.h"
 #include "shell/directory_list.h"
 #include "shell/drive_change.h"
@@ -31,6 +33,14 @@ constexpr KeyCommand kPlainKeys[] = {
     {'W', AWrite},
     {'T', ATime},
     {'U', AMouse},
+    {13, EnterSelectedEntry},  // RETURN
+    {'G', ChangeToSelected},
+    {'K', MakeDirectory},
+    {'O', RemoveDirectory},
+    {'-', ChangeToParent},
+    {'=', ChangeToPrevious},
+    {'\\', ChangeToRoot},
+    {'F', ShowSystemInformation},
 };
 
 constexpr KeyCommand kExtendedKeys[] = {
@@ -40,6 +50,7 @@ constexpr KeyCommand kExtendedKeys[] = {
     {0x40, ListRegularFilesOnly},     // F6
     {0x41, ListFilesAndDirectories},  // F7
     {0x42, ListAllEntries},           // F8
+    {0x44, NewFilePattern},           // F10
     {0x47, TurnPage},                 // Home
     {0x49, TurnPage},                 // PgUp
     {0x4F, TurnPage},                 // End

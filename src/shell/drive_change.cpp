@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pcside/dos/dos.h"
+#include "shell/commands/directory_change.h"
 #include "shell/directory_list.h"
 #include "shell/directory_path.h"
 #include "shell/main_screen.h"
@@ -43,11 +44,7 @@ void ChangeDrive(char letter) {
     ShowStatus(std::string("Possible Problem With Drive ") + letter + ":");
     return;
   }
-  DrawInfoLine();
-  ShowStatus("Drive & Path Changed.");
-  PreviousDirectory = before;
-  RereadFlag = true;
-  ReadDirectory(FilePattern, FindAttribute);
+  FinishDirectoryChange("Drive & Path Changed.", before);
   ShowVolumeLabel();
 }
 
