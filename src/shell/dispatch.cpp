@@ -4,8 +4,10 @@
 
 #include "pcside/console.h"
 #include "shell/commands/directory_commands.h"
+#include "shell/commands/file_commands.h"
 #include "shell/commands/information.h"
 #include "shell/commands/janus.h"
+#include "shell/commands/viewers.h"
 #include "shell/directory_list.h"
 #include "shell/drive_change.h"
 #include "shell/keyboard_help.h"
@@ -28,6 +30,14 @@ constexpr KeyCommand kPlainKeys[] = {
     {' ', RefreshList},
     {27, ConfirmQuit},   // ESC
     {'Q', ConfirmQuit},
+    {'A', Attr},
+    {'B', Backup},
+    {'C', CopyOrMove},
+    {'M', CopyOrMove},   // Move: the same command, titled by FirstKey
+    {'L', Delete},
+    {'N', Rename},
+    {'D', Read},
+    {'H', HexView},
     {'J', Jlink},
     {'R', ARead},
     {'W', AWrite},

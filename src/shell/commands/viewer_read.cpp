@@ -1,0 +1,53 @@
+// Read: the selected file as text, 14 lines to a page.
+#include <string>
+
+#include "shell/boxes.h"
+#include "shell/commands/file_reports.h"
+#include "shell/commands/viewer_page.h"
+#include "shell/commands/viewer_text_lines.h"
+#include "shell/commands/viewers.h"
+#include "shell/state.h"
+
+namespace varnok {
+namespace {
+
+// Writes the next lines from window row 1 on; true when the file has ended
+// with one of them.
+bool fillPage(TextFile& file, long& linesShown) {
+  for (int row = 1; row <= kViewerPageLines; ++row) {
+    WriteViewerLine(row, ReadTextLine(file));
+    ++linesShown;
+    if (TextEnded(file)) return true;
+  }
+  return false;
+}
+
+std::string closingText(const TextFile& file, long linesShown) {
+  if (file.error != 0) return "Read Stopped: " + DosErrorText(file.error) + ".";
+  std::string text = std::to_string(linesShown) + " Lines Displayed";
+  // Shown as text, a binary file is mostly noise; say so.
+  if (file.sawNul) text += " - Binary File!";
+  return text;
+}
+
+}  // namespace
+
+void Read() {
+  if (!CheckSelectedFile()) return;
+  const std::string name = SelectedEntry().Name;
+  OpenViewer(name);
+  TextFile file;
+  if (int err = OpenTextFile(name, file)) return CloseViewer("Read Failed: " + DosErrorText(err) + ".");
+  long linesShown = 0;
+  for (;;) {
+    bool ended = fillPage(file, linesShown);
+    ShowPageEnd(ended, name);
+    PageAction action = WaitForPageKey();
+    if (action == PageAction::Leave || (action == PageAction::Next && ended)) break;
+    if (action == PageAction::Top && RewindTextFile(file) != 0) break;
+  }
+  CloseTextFile(file);
+  CloseViewer(closingText(file, linesShown));
+}
+
+}  // namespace varnok
