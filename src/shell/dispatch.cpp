@@ -4,15 +4,18 @@
 
 #include "pcside/console.h"
 #include "shell/commands/directory_commands.h"
+#include "shell/commands/dos_programs.h"
 #include "shell/commands/file_commands.h"
 #include "shell/commands/information.h"
 #include "shell/commands/janus.h"
+#include "shell/commands/printing.h"
 #include "shell/commands/viewers.h"
 #include "shell/directory_list.h"
 #include "shell/drive_change.h"
 #include "shell/keyboard_help.h"
 #include "shell/list_keys.h"
 #include "shell/quit.h"
+#include "shell/reconfigure.h"
 #include "shell/runner.h"
 #include "shell/screen_blank.h"
 #include "shell/status.h"
@@ -51,6 +54,14 @@ constexpr KeyCommand kPlainKeys[] = {
     {'=', ChangeToPrevious},
     {'\\', ChangeToRoot},
     {'F', ShowSystemInformation},
+    {'E', EditFile},
+    {'X', ExecuteFile},
+    {'S', StartDosShell},
+    {'I', SetEnvironment},
+    {'V', VerifyDisk},
+    {'Y', CopyDisk},
+    {'Z', InitializeDisk},
+    {'P', PrintFile},
 };
 
 constexpr KeyCommand kExtendedKeys[] = {
@@ -61,6 +72,8 @@ constexpr KeyCommand kExtendedKeys[] = {
     {0x41, ListFilesAndDirectories},  // F7
     {0x42, ListAllEntries},           // F8
     {0x44, NewFilePattern},           // F10
+    {0x3F, StartConfigurationScreen}, // F5
+    {0x43, ExtractArchive},           // F9
     {0x47, TurnPage},                 // Home
     {0x49, TurnPage},                 // PgUp
     {0x4F, TurnPage},                 // End
