@@ -108,6 +108,14 @@ int setFileTime(Handle handle, uint16_t time, uint16_t date);
 int setRawMode(Handle handle);
 bool isDevice(Handle handle);
 
+// Handle copies (as redirection needs them): duplicateHandle takes the
+// lowest free handle for a second handle on the same open file or device;
+// forceDuplicateHandle makes target (closed first when open) a copy of it.
+// Handles 0-2 that name a file or a device other than the console pass on to
+// the children that exec starts, so a child's standard output can go to a file.
+int duplicateHandle(Handle handle, Handle& copy);
+int forceDuplicateHandle(Handle handle, Handle target);
+
 int deleteFile(std::string_view path);
 int renameFile(std::string_view from, std::string_view to);
 int getAttributes(std::string_view path, uint8_t& attributes);

@@ -15,6 +15,7 @@
 
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
+#include "pcside/dos/inherited_handles.h"
 #include "pcside/dos/names.h"
 #include "pcside/machine.h"
 #include "pcside/terminal/terminal.h"
@@ -63,10 +64,13 @@ std::vector<std::string> tailWords(const std::string& tail) {
   return words;
 }
 
-std::vector<std::string> childEnvironment(const std::string& tail) {
+std::vector<std::string> childEnvironment(const std::string& tail, const std::vector<PassedHandle>& passed) {
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, "PCSIDE_TAIL=", 12) != 0 && std::strncmp(*e, "PCSIDE_MACHINE=", 15) != 0) env.push_back(*e);
+    if (std::strncmp(*e, "PCSIDE_TAIL=", 12) != 0 && std::strncmp(*e, "PCSIDE_MACHINE=", 15) != 0 &&
+        std::strncmp(*e, "PCSIDE_HANDLE", 13) != 0)
+      env.push_back(*e);
+  for (const PassedHandle& p : passed) env.push_back(p.variable);
   std::string machineFile = machineAttached() ? machinePath() : "";
   if (machineFile.empty())
     if (const char* inherited = std::getenv("PCSIDE_MACHINE")) machineFile = inherited;
@@ -103,12 +107,26 @@ std::string workingFolder(const std::string& programFolder) {
 int runAndWait(const std::string& program, const std::string& tail, const std::string& folder, int& exitCode) {
   std::vector<std::string> args{program};
   for (std::string& w : tailWords(tail)) args.push_back(std::move(w));
-  std::vector<std::string> env = childEnvironment(tail);
+  std::vector<PassedHandle> passed = handlesToPass();
+  std::vector<std::string> env = childEnvironment(tail, passed);
   std::vector<char*> argv = pointers(args), envp = pointers(env);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // Redirected standard handles become the child's host descriptors 0-2.
+  // Copies above them first, so that no dup2 overwrites a later source.
+  std::vector<int> copies;
+  for (const PassedHandle& p : passed) {
+    if (p.nullDevice) {
+      posix_spawn_file_actions_addopen(&actions, p.handle, "/dev/null", O_RDWR, 0);
+    } else if (p.fd >= 0) {
+      int copy = fcntl(p.fd, F_DUPFD_CLOEXEC, 10);
+      if (copy < 0) continue;
+      copies.push_back(copy);
+      posix_spawn_file_actions_adddup2(&actions, copy, p.handle);
+    }
+  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
@@ -137,6 +155,7 @@ int runAndWait(const std::string& program, const std::string& tail, const std::s
   sigaction(SIGQUIT, &oldQuit, nullptr);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  for (int copy : copies) close(copy);
   if (err != 0) return spawnError(err);
   exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
   return kOk;

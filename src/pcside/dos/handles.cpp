@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pcside/dos/inherited_handles.h"
+
 namespace pcside::dos {
 namespace {
 
@@ -14,6 +16,8 @@ std::array<OpenFile, kHandleCount>& table() {
       t[i].used = true;
       t[i].device = standard[i];
     }
+    // A parent may have passed its standard input or output on redirected.
+    for (int i = 0; i < kPassedHandleCount; ++i) adoptInheritedHandle(i, t[i]);
     return t;
   }();
   return files;
@@ -38,6 +42,13 @@ int takeHandle(OpenFile file, Handle& handle) {
     }
   }
   return kTooManyOpenFiles;
+}
+
+int placeHandle(OpenFile file, Handle handle) {
+  if (handle < 0 || handle >= kHandleCount || table()[handle].used) return kInvalidHandle;
+  file.used = true;
+  table()[handle] = std::move(file);
+  return kOk;
 }
 
 void freeHandle(Handle handle) {

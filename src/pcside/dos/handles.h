@@ -32,6 +32,8 @@ OpenFile* openFileOf(Handle handle);
 // Takes the lowest free handle. 0 or 4 (too many open files).
 int takeHandle(OpenFile file, Handle& handle);
 void freeHandle(Handle handle);
+// Puts the file at a free handle of the caller's choice (0 or 6).
+int placeHandle(OpenFile file, Handle handle);
 
 // The device a DOS device name stands for.
 DeviceKind deviceKindOf(const std::string& deviceName);
