@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pcside/console.h"
+#include "pcside/dos/dos.h"
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
 #include "pcside/video.h"
@@ -21,10 +22,18 @@ constexpr const char* kFallbackSequence = "\x1b[0;1;37;41m";
 void reportLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  pcside::console::dosWrite(line);
+  size_t done = 0;
+  pcside::dos::writeFile(1, line.data(), line.size(), done);
 }
 
 void reportFailure(std::string_view program, std::string_view text) {
+  std::string line(program);
+  line += ": ";
+  line += text;
+  reportFailureText(line);
+}
+
+void reportFailureText(std::string_view text) {
   pcside::MachineState& m = pcside::machine();
   uint8_t screen = m.dosConsoleAttribute >= 0
                        ? static_cast<uint8_t>(m.dosConsoleAttribute)
@@ -35,8 +44,6 @@ void reportFailure(std::string_view program, std::string_view text) {
   // staying in the failure colour.
   int16_t before = m.dosConsoleAttribute;
   std::string line = redScreen ? kFallbackSequence : kFailureSequence;
-  line += program;
-  line += ": ";
   line += text;
   pcside::console::dosWrite(line);
   m.dosConsoleAttribute = before;

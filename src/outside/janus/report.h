@@ -8,8 +8,12 @@
 
 namespace janus {
 
-// A line of ordinary output, ended with CR LF.
+// A line of ordinary output, ended with CR LF, on the DOS standard output
+// (the screen unless the command line redirected it).
 void reportLine(std::string_view text);
+
+// The text in the failure colour, ended with CR LF, always on the screen.
+void reportFailureText(std::string_view text);
 
 // "PROGRAM: text" in the failure colour, ended with CR LF.
 void reportFailure(std::string_view program, std::string_view text);
