@@ -141,8 +141,8 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
 
   const std::string ini =
       "; A PC side on host folders. Paths are relative to this folder.\n"
-      "[drive A]\npath = a\nkind = floppy\n\n"
-      "[drive B]\npath = b\nkind = floppy\n\n"
+      "[drive A]\npath = a\nkind = floppy\nsize = 360K\n\n"
+      "[drive B]\npath = b\nkind = floppy\nsize = 720K\n\n"
       "[drive C]\npath = c\nkind = fixed\nlabel = PCSIDE\nsize = 20M\n\n"
       "[drive H]\npath = h\nkind = ram\nlabel = RAMDISK\nsize = 512K\n\n"
       "[display]\nadapter = colour\nbackground = blink\n\n"

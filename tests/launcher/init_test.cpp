@@ -66,8 +66,13 @@ TEST(Init, TheDemoShellShowsItsMainScreen) {
   EXPECT_EQ(s.text(38, 25, 13), "VARNOK V1.4sw");
   EXPECT_EQ(s.text(2, 18, 5), "DR: C");
   EXPECT_EQ(s.text(8, 18, 11), "DIR: VARNOK");
-  // ., .., MORVA14.EXE, QUIRZA.EXE, VARNOKSW.CFG, VARNOKSW.EXE
-  EXPECT_EQ(s.text(1, 25, 22), "1-6 OF 6 Pattern:\"*.*\"");
+  // . and .. and the programs of C:\VARNOK, however many are built.
+  size_t entries = 2;
+  for (auto& e : fs::directory_iterator(demo.path + "/c/VARNOK")) entries += e.is_regular_file() ? 1 : 0;
+  std::string count = std::to_string(entries);
+  EXPECT_EQ(s.text(1, 25, 22 + 2 * (count.size() - 1)),
+            "1-" + count + " OF " + count + " Pattern:\"*.*\"");
+  EXPECT_EQ(s.text(2, 2, 15), "↓ .            ");
 }
 
 TEST(AmigaList, WritesTheListFileOnTheRamDisk) {
