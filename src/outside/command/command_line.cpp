@@ -57,7 +57,6 @@ Redirections takeRedirections(std::string_view line) {
       r.output = name;
       r.append = append;
     }
-    r.command += ' ';
   }
   return r;
 }

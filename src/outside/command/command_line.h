@@ -10,7 +10,7 @@ namespace command {
 
 // "> FILE", ">> FILE" and "< FILE" taken out of a line.
 struct Redirections {
-  std::string command;  // the line without them (a blank where each stood)
+  std::string command;  // the line without them (the blanks around them stay)
   std::string input;    // "" when standard input stays the keyboard
   std::string output;   // "" when standard output stays the screen
   bool append = false;  // ">>"

@@ -80,10 +80,14 @@ int dirCommand(std::string_view tail) {
   int driveNumber = drive - 'A' + 1;
 
   // Only folders and plain files: hidden and system entries stay hidden.
+  // The entries are read before anything is written, so that a file the
+  // output goes to shows as it stood when DIR began (empty).
   dos::SearchRecord entry{};
   int found = dos::findFirst(target.search, dos::kDirectory, entry);
   if (found != dos::kOk && found != dos::kFileNotFound && found != dos::kNoMoreFiles)
     return reportFailed(dosErrorText(found, directory));
+  std::vector<dos::SearchRecord> entries;
+  for (; found == dos::kOk; found = dos::findNext(entry)) entries.push_back(entry);
 
   std::string label;
   dos::volumeLabel(driveNumber, label);
@@ -91,21 +95,19 @@ int dirCommand(std::string_view tail) {
   if (!out.line("") || !out.line(volumeLine(drive, label)) || !out.line(directoryLine(directory)) || !out.line(""))
     return 1;
 
-  unsigned count = 0;
+  unsigned count = static_cast<unsigned>(entries.size());
   std::string row;
-  for (; found == dos::kOk; found = dos::findNext(entry)) {
-    ++count;
+  for (size_t i = 0; i < entries.size(); ++i) {
     if (!wide) {
-      if (!out.line(entryLine(entry))) return 1;
+      if (!out.line(entryLine(entries[i]))) return 1;
       continue;
     }
-    row += wideCell(entry);
-    if (count % kWideColumns == 0) {
-      if (!out.line(row)) return 1;
+    row += wideCell(entries[i]);
+    if ((i + 1) % kWideColumns == 0 || i + 1 == entries.size()) {
+      if (!out.line(trimBlanks(row))) return 1;
       row.clear();
     }
   }
-  if (!row.empty() && !out.line(row)) return 1;
   // An empty listing still ends with its summary line, so a reader of
   // redirected output finds the listing's end.
   if (count == 0) screenLine("File not found");
