@@ -104,7 +104,7 @@ std::optional<ListEntry> DosEntryFromDirLine(std::string_view text) {
   std::string name = TrimRight(Columns(line, 1, 8));
   if (line[9] != ' ') name += "." + TrimRight(Columns(line, 10, 12));
   std::string entry = " " + NameField(name, directory);
-  entry += directory ? "    <DIR> " : Columns(line, 14, 21) + " ";
+  entry += directory ? "    <DIR> " : " " + Columns(line, 14, 21) + " ";
   entry += TwoDigits(NumberIn(Columns(line, 24, 25)).value_or(0)) + Columns(line, 26, 32);
   std::optional<int> hour = NumberIn(Columns(line, 34, 35));
   if (hour && *hour > 0 && Columns(line, 36, 37) != "  ")
