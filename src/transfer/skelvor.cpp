@@ -41,7 +41,9 @@ void Fetch() {
   s.AmigaListReady = true;
 }
 
-void Reread() {
+}  // namespace
+
+void RereadShownList() {
   ProgramState& s = State();
   if (!LayoutIntact()) DrawMainScreen();
   s.WindowCursor = 0;
@@ -57,6 +59,8 @@ void Reread() {
     PutText(17, 3, "RAM:");
   }
 }
+
+namespace {
 
 [[noreturn]] void Finish() {
   ProgramState& s = State();
@@ -128,7 +132,7 @@ void Main(const std::string& tail) {
   bool reread = true;
   while (true) {
     ProgramState& s = State();
-    if (reread) Reread();
+    if (reread) RereadShownList();
     StatusMessage("Select from commands or use arrows & HOME/END/PGUP/PGDN to move");
     int code = s.AmigaPaneShown ? BrowseList(s.AmigaRoot + s.AmigaSubPath, true)
                                 : BrowseList(s.DosDrive + ":" + s.DosPath, false);
