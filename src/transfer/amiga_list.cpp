@@ -12,9 +12,9 @@
 namespace skelvor {
 namespace {
 
-constexpr size_t kPathColumn = 29;   // where a line's path begins
-constexpr size_t kSizeWidth = 10;    // columns 1-10
-constexpr size_t kDateStart = 11;    // columns 11-24
+constexpr size_t kPathColumn = 29;  // where a line's path begins
+constexpr size_t kSizeWidth = 10;   // columns 1-10
+constexpr size_t kDateStart = 11;   // columns 11-24
 constexpr size_t kDateWidth = 14;
 
 // Columns of a line, 1-based; what lies past its end is left out.
@@ -55,9 +55,7 @@ ListEntry AmigaEntry(const AmigaName& name, std::string_view line) {
   return MakeEntry(entry);
 }
 
-void FetchAmigaList() {
-  RunShellCommand(std::string("AREAD ") + "RAM:" + kListFileName + " " + kListFileName + " /B");
-}
+void FetchAmigaList() { RunShellCommand(std::string("AREAD ") + "RAM:" + kListFileName + " " + kListFileName + " /B"); }
 
 void ReadAmigaList() {
   ProgramState& s = State();

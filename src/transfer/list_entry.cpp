@@ -3,9 +3,9 @@
 namespace skelvor {
 namespace {
 
-constexpr size_t kNameStart = 1;        // column 2
-constexpr size_t kNameFieldEnd = 32;    // one past column 32
-constexpr size_t kEntryNameEnd = 31;    // one past column 31
+constexpr size_t kNameStart = 1;      // column 2
+constexpr size_t kNameFieldEnd = 32;  // one past column 32
+constexpr size_t kEntryNameEnd = 31;  // one past column 31
 
 }  // namespace
 

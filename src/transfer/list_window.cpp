@@ -14,7 +14,7 @@
 namespace skelvor {
 namespace {
 
-constexpr int kFirstRow = 2;   // screen row of window row 0
+constexpr int kFirstRow = 2;  // screen row of window row 0
 constexpr int kLeftColumn = 2;
 constexpr size_t kPathWidth = 74;
 constexpr char kCommandKeys[] = "1234567S";
@@ -93,10 +93,18 @@ int BrowseList(const std::string& path, bool amiga) {
       return code;
     }
     switch (key) {
-      case kKeyUp: --pos; break;
-      case kKeyDown: ++pos; break;
-      case kKeyHome: pos = 1; break;
-      case kKeyEnd: pos = visible; break;
+      case kKeyUp:
+        --pos;
+        break;
+      case kKeyDown:
+        ++pos;
+        break;
+      case kKeyHome:
+        pos = 1;
+        break;
+      case kKeyEnd:
+        pos = visible;
+        break;
       case kKeyCtrlHome:
         top = 1;
         s.WindowCursor = 0;

@@ -6,16 +6,15 @@
 namespace skelvor {
 namespace {
 
-constexpr const char* kCommandTexts[] = {
-    "S) Switch DIRS", "1) Show AMY DIR", "2) Show DOS DIR", "3) Read AMY LIST",
-    "4) Read DOS DRV", "5) Mark ALL ",  "6) Unmark ALL",  "7) COPY marked",
-    "<CR> Mark ON/OFF", "      (or ChDir)", "<ESC> QUIT"};
+constexpr const char* kCommandTexts[] = {"S) Switch DIRS",   "1) Show AMY DIR",  "2) Show DOS DIR", "3) Read AMY LIST",
+                                         "4) Read DOS DRV",  "5) Mark ALL ",     "6) Unmark ALL",   "7) COPY marked",
+                                         "<CR> Mark ON/OFF", "      (or ChDir)", "<ESC> QUIT"};
 
 struct HotKey {
   const char* letter;
   int row, column;
 };
-constexpr HotKey kHotKeys[] = {{"S", 4, 65}, {"A", 5, 70}, {"D", 6, 70}, {"R", 7, 65},
+constexpr HotKey kHotKeys[] = {{"S", 4, 65}, {"A", 5, 70}, {"D", 6, 70},  {"R", 7, 65},
                                {"V", 8, 76}, {"M", 9, 65}, {"U", 10, 65}, {"C", 11, 65}};
 
 }  // namespace

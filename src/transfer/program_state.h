@@ -19,7 +19,7 @@ struct ProgramState {
   std::string AmigaRoot;        // first line of the list file
   std::string AmigaSubPath;     // "" or /Name/Name
   int WindowTop = 1;
-  int WindowCursor = 0;         // 0: no entry remembered
+  int WindowCursor = 0;  // 0: no entry remembered
   uint8_t StartAttr = 7;
   // Slots 1 to ListCount are the shown list; slot 0 is never used.
   std::array<ListEntry, kMaxEntries + 1> ListEntries{};

@@ -25,9 +25,12 @@ struct FrameCharacters {
 
 FrameCharacters CharactersOf(int style) {
   switch (style) {
-    case 1: return {218, 196, 191, 179, 192, 217};
-    case 2: return {201, 205, 187, 186, 200, 188};
-    default: return {32, 32, 32, 32, 32, 32};
+    case 1:
+      return {218, 196, 191, 179, 192, 217};
+    case 2:
+      return {201, 205, 187, 186, 200, 188};
+    default:
+      return {32, 32, 32, 32, 32, 32};
   }
 }
 

@@ -18,8 +18,17 @@
 namespace skelvor {
 namespace {
 
-enum Command { kQuit = 0, kShowAmiga = 1, kShowDos = 2, kFetch = 3, kChooseDrive = 4,
-               kMarkAll = 5, kUnmarkAll = 6, kCopyMarked = 7, kSwitch = 8 };
+enum Command {
+  kQuit = 0,
+  kShowAmiga = 1,
+  kShowDos = 2,
+  kFetch = 3,
+  kChooseDrive = 4,
+  kMarkAll = 5,
+  kUnmarkAll = 6,
+  kCopyMarked = 7,
+  kSwitch = 8
+};
 
 void StartUp(const std::string& tail) {
   ResetState();
@@ -78,7 +87,8 @@ namespace {
 bool Act(int code) {
   ProgramState& s = State();
   switch (code) {
-    case kQuit: Finish();
+    case kQuit:
+      Finish();
     case kShowAmiga:
       if (s.AmigaListReady) s.AmigaPaneShown = true;
       return true;
@@ -92,10 +102,17 @@ bool Act(int code) {
     case kFetch:
       Fetch();
       return true;
-    case kChooseDrive: return SelectDosDrive();
-    case kMarkAll: MarkAll(); return false;
-    case kUnmarkAll: UnmarkAll(); return false;
-    case kCopyMarked: CopyMarked(); return false;
+    case kChooseDrive:
+      return SelectDosDrive();
+    case kMarkAll:
+      MarkAll();
+      return false;
+    case kUnmarkAll:
+      UnmarkAll();
+      return false;
+    case kCopyMarked:
+      CopyMarked();
+      return false;
     case kSwitch:
       if (s.AmigaPaneShown) {
         if (s.DosDrive.empty()) {
@@ -111,12 +128,15 @@ bool Act(int code) {
         s.AmigaPaneShown = true;
       }
       return true;
-    default: break;
+    default:
+      break;
   }
   int n = -code;
   if (n >= 1 && n <= s.ListCount && IsDirectoryEntry(s.ListEntries[n])) {
-    if (s.AmigaPaneShown) ChangeAmigaDirectory(s.ListEntries[n]);
-    else ChangeDosDirectory(s.ListEntries[n]);
+    if (s.AmigaPaneShown)
+      ChangeAmigaDirectory(s.ListEntries[n]);
+    else
+      ChangeDosDirectory(s.ListEntries[n]);
     return true;
   }
   FlashMessage("You shouldn't be here");

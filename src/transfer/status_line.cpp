@@ -13,7 +13,9 @@ constexpr int kStatusRow = 22;
 constexpr size_t kStatusWidth = 79;
 constexpr int kFlashMilliseconds = 4000;
 
-void Highlight(const std::string& line, size_t index) { PutText(kStatusRow, static_cast<int>(index) + 1, line.substr(index, 1)); }
+void Highlight(const std::string& line, size_t index) {
+  PutText(kStatusRow, static_cast<int>(index) + 1, line.substr(index, 1));
+}
 
 }  // namespace
 

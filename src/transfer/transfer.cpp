@@ -87,8 +87,7 @@ void CopyAmigaToDos(int i) {
 
 void CopyDosToAmiga(int i) {
   const ListEntry& e = State().ListEntries[i];
-  bool fits = FitsFileName(EntryName(e)) && FitsCommandWord(AmigaFilePath(e)) &&
-              FitsCommandWord(DosTargetDirectory());
+  bool fits = FitsFileName(EntryName(e)) && FitsCommandWord(AmigaFilePath(e)) && FitsCommandWord(DosTargetDirectory());
   RunTransfer(DosToAmigaCommandLine(i), EntryName(e), fits);
 }
 
@@ -96,8 +95,10 @@ void CopyMarked() {
   ProgramState& s = State();
   for (int i = 1; i <= s.ListCount; ++i) {
     if (IsMarked(s.ListEntries[i])) {
-      if (s.AmigaPaneShown) CopyAmigaToDos(i);
-      else CopyDosToAmiga(i);
+      if (s.AmigaPaneShown)
+        CopyAmigaToDos(i);
+      else
+        CopyDosToAmiga(i);
     }
     if (KeyWaiting() && WaitKeyCode() == kKeyEsc) return;
   }

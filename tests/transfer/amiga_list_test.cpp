@@ -1,11 +1,12 @@
 // The Amiga list: list-file lines, the reading of one directory from the
 // local copy, the recovery without a copy, and directory changes.
+#include "transfer/amiga_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "transfer/amiga_list.h"
 #include "transfer/list_entry.h"
 #include "transfer/program_state.h"
 #include "transfer/text_lines.h"
@@ -59,8 +60,7 @@ TEST(AmigaLine, EntriesKeepTheLinesSizeAndDate) {
   std::string line = ListLine(4096, "12/24/91 18:30", "/Src/main.c");
   EXPECT_EQ(EntryText(AmigaEntry({"main.c", false}, line)),
             " main.c                               409612/24/91 18:30 ");
-  EXPECT_EQ(EntryText(AmigaEntry({"Src", true}, line)),
-            " <Src>                              <DIR> 12/24/91 18:30 ");
+  EXPECT_EQ(EntryText(AmigaEntry({"Src", true}, line)), " <Src>                              <DIR> 12/24/91 18:30 ");
   std::string thirty(30, 'D');
   ListEntry longDir = AmigaEntry({thirty, true}, line);
   EXPECT_EQ(EntryText(longDir).substr(1, 31), "<" + thirty) << "the > is cut off";

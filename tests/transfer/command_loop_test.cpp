@@ -47,11 +47,11 @@ class CommandLoop : public ::testing::Test {
     pcside::video::fill(0, 0, 79, 24, {' ', 0x07});
   }
   void AmigaList() {
-    m.writeAmiga("ram", "PCDLIST.BBD",
-                 ListFile("DH0:Work", {ListLine(11, "03/17/87 13:05", "/notes.txt"),
-                                       ListLine(22, "03/18/87 09:00", "/Src/main.c"),
-                                       ListLine(33, "03/18/87 09:01", "/Src/util.c"),
-                                       ListLine(44, "03/19/87 17:45", "/letter.txt")}));
+    m.writeAmiga(
+        "ram", "PCDLIST.BBD",
+        ListFile("DH0:Work",
+                 {ListLine(11, "03/17/87 13:05", "/notes.txt"), ListLine(22, "03/18/87 09:00", "/Src/main.c"),
+                  ListLine(33, "03/18/87 09:01", "/Src/util.c"), ListLine(44, "03/19/87 17:45", "/letter.txt")}));
   }
   int Run(const std::string& keys, const std::string& tail = "") {
     return transfertest::RunWithKeys(m, keys, [&] { skelvor::Main(tail); });
@@ -123,7 +123,7 @@ TEST_F(CommandLoop, RefusedCommandsLeaveTheListAsItWas) {
 TEST_F(CommandLoop, DirectoriesOnBothSidesAndSwitching) {
   AmigaList();
   m.writeFile('C', "DOCS/REPORT.TXT", "report\r\n");
-  EXPECT_EQ(Run("<Enter><dump:shot1><Enter><dump:shot2>"
+  EXPECT_EQ(Run("<Enter><dump:shot1><Down>1<dump:shot9><Up><Enter><dump:shot2>"
                 "4c<dump:shot3><Enter><dump:shot4><Enter><dump:shot5>"
                 "S<dump:shot6><Enter>S<dump:shot7>3<dump:shot8><Esc>"),
             0);
@@ -135,6 +135,7 @@ TEST_F(CommandLoop, DirectoriesOnBothSidesAndSwitching) {
   };
   const Expect expects[] = {
       {"shot1", "[ AMY", {"<PARENT>", "main.c", "util.c"}, "DH0:Work/Src"},
+      {"shot9", "[ AMY", {"<PARENT>", "main.c", "util.c"}, "DH0:Work/Src"},
       {"shot2", "[ AMY", {"<Src>", "letter.txt", "notes.txt"}, "DH0:Work"},
       {"shot3", "[ DOS", {"<DOCS>", "<JANUS>", "COMMAND.COM", "PCDLIST.BBD", "SKELVOR.EXE"}, "C:\\"},
       {"shot4", "[ DOS", {"<PARENT>", "REPORT.TXT"}, "C:\\DOCS"},
@@ -149,24 +150,27 @@ TEST_F(CommandLoop, DirectoriesOnBothSidesAndSwitching) {
     EXPECT_EQ(d.text(3, 1, 5), e.header);
     EXPECT_EQ(Names(d), e.names);
     EXPECT_EQ(Trimmed(d, std::string(e.header) == "[ AMY" ? 17 : 20, 3, 70), e.path);
+    EXPECT_EQ(d.attribute(2, 2), 0x3F) << "every reading starts with the bar at the top";
   }
 }
 
 TEST_F(CommandLoop, ARereadRedrawsALayoutThatWasScrolledAway) {
   AmigaList();
   m.writeFile('C', "PCDLIST.BBD", ListFile("DH0:Work", {ListLine(11, "03/17/87 13:05", "/notes.txt")}));
-  ASSERT_EQ(transfertest::RunWithKeys(m, "", [] {
-              skelvor::SetAttribute(skelvor::Colours().ScreenAttr);
-              skelvor::DrawMainScreen();
-              skelvor::PutText(5, 80, "*");
-              skelvor::RereadShownList();
-            }),
+  ASSERT_EQ(transfertest::RunWithKeys(m, "",
+                                      [] {
+                                        skelvor::SetAttribute(skelvor::Colours().ScreenAttr);
+                                        skelvor::DrawMainScreen();
+                                        skelvor::PutText(5, 80, "*");
+                                        skelvor::RereadShownList();
+                                      }),
             0);
   EXPECT_EQ(transfertest::Text(5, 80, 1), "*") << "an intact layout is not drawn again";
-  ASSERT_EQ(transfertest::RunWithKeys(m, "", [] {
-              pcside::video::scrollUp(0, 0, 79, 24, 0x1F);
-              skelvor::RereadShownList();
-            }),
+  ASSERT_EQ(transfertest::RunWithKeys(m, "",
+                                      [] {
+                                        pcside::video::scrollUp(0, 0, 79, 24, 0x1F);
+                                        skelvor::RereadShownList();
+                                      }),
             0);
   EXPECT_TRUE(skelvor::LayoutIntact());
   EXPECT_EQ(transfertest::Text(5, 80, 1), " ");

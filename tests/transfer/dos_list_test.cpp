@@ -1,11 +1,12 @@
 // The DOS list: DIR's output lines taken apart by columns, the reading of
 // the output file, the drive prompt and directory changes.
+#include "transfer/dos_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "transfer/dos_list.h"
 #include "transfer/program_state.h"
 #include "transfer/transfer_fixture.h"
 
@@ -128,9 +129,7 @@ TEST_F(DosList, OutputEndingWithinItsFiveLinesIsAGeneralFailure) {
   EXPECT_EQ(Text(23, 1, 4), "100 ");
 }
 
-TEST_F(DosList, NoOutputFileIsAGeneralFailure) {
-  EXPECT_EQ(Read(), 2);
-}
+TEST_F(DosList, NoOutputFileIsAGeneralFailure) { EXPECT_EQ(Read(), 2); }
 
 TEST_F(DosList, DriveKeysInEitherCaseOthersIgnored) {
   struct Case {

@@ -26,9 +26,8 @@ class EndToEnd : public ::testing::Test {
     m.writeAmiga("dh0", "Work/gone.txt", "listed, then deleted\n");
     m.writeFile('C', "DOCS/REPORT.TXT", "A DOS report.\r\n\x1a");
     std::string out;
-    ASSERT_EQ(testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' amiga-list DH0:Work -m '" +
-                                          m.folder() + "'",
-                                      &out),
+    ASSERT_EQ(testsupport::runCommand(
+                  "'" + testsupport::binFolder() + "/pcside' amiga-list DH0:Work -m '" + m.folder() + "'", &out),
               0)
         << out;
     std::filesystem::remove(m.amigaHost("dh0", "Work/gone.txt"));
@@ -41,7 +40,10 @@ class EndToEnd : public ::testing::Test {
 TEST_F(EndToEnd, FilesGoAcrossByteForByteBothWays) {
   // Choose C:, back to the Amiga list, mark all and copy; then the DOS list,
   // into DOCS, mark REPORT.TXT and copy it over.
-  const std::string keys = "4cS57" "2<Enter><Down><Enter>7<dump:" + m.folder() + "/shot><Esc>";
+  const std::string keys =
+      "4cS57"
+      "2<Enter><Down><Enter>7<dump:" +
+      m.folder() + "/shot><Esc>";
   testsupport::RunResult r = testsupport::runHeadless(m.folder(), "C:\\SKELVOR.EXE", keys, "", "C:\\");
   ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -62,7 +64,10 @@ TEST_F(EndToEnd, FilesGoAcrossByteForByteBothWays) {
 }
 
 TEST_F(EndToEnd, CopiedFilesShowInTheOtherList) {
-  const std::string keys = "4cS<Down><Enter>7" "2<dump:" + m.folder() + "/shot><Esc>";
+  const std::string keys =
+      "4cS<Down><Enter>7"
+      "2<dump:" +
+      m.folder() + "/shot><Esc>";
   testsupport::RunResult r = testsupport::runHeadless(m.folder(), "C:\\SKELVOR.EXE", keys, "M", "C:\\");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   testsupport::Dump d = testsupport::readDump(m.folder() + "/shot");

@@ -1,5 +1,7 @@
 // The list window: drawing, the bar, paging, marks with Enter, the command
 // codes it hands back, and the sorting of the list.
+#include "transfer/list_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "support/test_machine.h"
 #include "transfer/list_entry.h"
-#include "transfer/list_window.h"
 #include "transfer/main_screen.h"
 #include "transfer/program_state.h"
 #include "transfer/sort_entries.h"
@@ -77,8 +78,8 @@ TEST_F(ListWindow, PagingThroughThirtyEntries) {
     const char* first;
     const char* last;  // on window row 13, "" when blank
   };
-  for (const Page& p : {Page{"shot1", "14", "26"}, Page{"shot2", "27", ""}, Page{"shot3", "27", ""}, Page{"shot4", "18", "30"},
-                        Page{"shot5", "01", "13"}, Page{"shot6", "01", "13"}}) {
+  for (const Page& p : {Page{"shot1", "14", "26"}, Page{"shot2", "27", ""}, Page{"shot3", "27", ""},
+                        Page{"shot4", "18", "30"}, Page{"shot5", "01", "13"}, Page{"shot6", "01", "13"}}) {
     testsupport::Dump d = Dump(p.dump);
     ASSERT_TRUE(d.valid) << p.dump;
     EXPECT_EQ(Shown(d, 1), p.first) << p.dump;
@@ -135,8 +136,8 @@ TEST_F(ListWindow, CommandKeysAndTheirCodes) {
     const char* key;
     int code;
   };
-  const Case cases[] = {{"1", 1}, {"a", 1}, {"A", 1}, {"2", 2}, {"d", 2}, {"3", 3}, {"r", 3}, {"4", 4},
-                        {"v", 4}, {"5", 5}, {"m", 5}, {"6", 6}, {"u", 6}, {"7", 7}, {"c", 7}, {"S", 8},
+  const Case cases[] = {{"1", 1}, {"a", 1}, {"A", 1}, {"2", 2}, {"d", 2}, {"3", 3},    {"r", 3},     {"4", 4},
+                        {"v", 4}, {"5", 5}, {"m", 5}, {"6", 6}, {"u", 6}, {"7", 7},    {"c", 7},     {"S", 8},
                         {"s", 8}, {"8", 0}, {" ", 0}, {"~", 0}, {"!", 0}, {"<F1>", 0}, {"<Left>", 0}};
   for (const Case& c : cases) {
     FillFiles(3);

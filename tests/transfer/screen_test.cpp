@@ -27,9 +27,7 @@ std::string Repeat(const std::string& piece, int count) {
 }
 
 // Every cell "x" in attribute 07.
-void FillScreen() {
-  pcside::video::fill(0, 0, 79, 24, {'x', 0x07});
-}
+void FillScreen() { pcside::video::fill(0, 0, 79, 24, {'x', 0x07}); }
 
 class Screen : public ::testing::Test {
  protected:
@@ -63,8 +61,10 @@ TEST_F(Screen, FrameStylesAndSwappedCornersDrawTheSameFrame) {
     for (bool swapped : {false, true}) {
       FillScreen();
       SetAttribute(0x1E);
-      if (swapped) DrawFrame(7, 14, 3, 10, c.style);
-      else DrawFrame(3, 10, 7, 14, c.style);
+      if (swapped)
+        DrawFrame(7, 14, 3, 10, c.style);
+      else
+        DrawFrame(3, 10, 7, 14, c.style);
       SCOPED_TRACE("style " + std::to_string(c.style) + (swapped ? " swapped" : ""));
       EXPECT_EQ(Text(2, 9, 7), "xxxxxxx");
       EXPECT_EQ(Text(3, 9, 7), "x" + c.top + "x");
@@ -137,8 +137,8 @@ TEST_F(Screen, PaletteFollowsTheTailsFirstNonBlankCharacter) {
     const char* tail;
     uint8_t screen;
   };
-  for (const Case& c : {Case{"", 31}, Case{" COLOR", 31}, Case{" m", 7}, Case{"    MONO", 7}, Case{" XM", 31},
-                        Case{"\tM", 7}}) {
+  for (const Case& c :
+       {Case{"", 31}, Case{" COLOR", 31}, Case{" m", 7}, Case{"    MONO", 7}, Case{" XM", 31}, Case{"\tM", 7}}) {
     ChoosePalette(c.tail);
     EXPECT_EQ(Colours().ScreenAttr, c.screen) << "tail '" << c.tail << "'";
   }

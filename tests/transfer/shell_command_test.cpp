@@ -1,5 +1,7 @@
 // Command lines through the command interpreter, and the failure test by the
 // colour the started program left in the first cell of the output area.
+#include "transfer/shell_command.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "pcside/video.h"
 #include "transfer/palette.h"
 #include "transfer/screen_output.h"
-#include "transfer/shell_command.h"
 #include "transfer/status_line.h"
 #include "transfer/transfer_fixture.h"
 

@@ -27,8 +27,8 @@ TransferMachine::TransferMachine()
 void TransferMachine::InstallScript(const std::string& relativePath, const std::string& script) const {
   writeFile('C', relativePath, script);
   fs::permissions(fs::path(drive('C')) / relativePath, fs::perms::owner_all | fs::perms::group_read |
-                                                          fs::perms::group_exec | fs::perms::others_read |
-                                                          fs::perms::others_exec);
+                                                           fs::perms::group_exec | fs::perms::others_read |
+                                                           fs::perms::others_exec);
 }
 
 void TransferMachine::InstallProgram(const std::string& relativePath, const std::string& binary) const {

@@ -1,14 +1,15 @@
 // Marking and copying: the DOS names of Amiga files, the exact command lines,
 // and copy runs one command line per marked file.
+#include "transfer/transfer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "transfer/key_input.h"
 #include "transfer/list_entry.h"
 #include "transfer/program_state.h"
-#include "transfer/key_input.h"
-#include "transfer/transfer.h"
 #include "transfer/transfer_fixture.h"
 
 namespace {
@@ -16,7 +17,9 @@ namespace {
 using namespace skelvor;
 using transfertest::Entries;
 
-ListEntry File(const std::string& name) { return MakeEntry(" " + NameField(name, false) + "         7 03/17/87 13:05 "); }
+ListEntry File(const std::string& name) {
+  return MakeEntry(" " + NameField(name, false) + "         7 03/17/87 13:05 ");
+}
 ListEntry Directory(const std::string& name) {
   return MakeEntry(" " + NameField(name, true) + "    <DIR> 03/17/87 13:05 ");
 }
@@ -54,7 +57,9 @@ class Transfers : public ::testing::Test {
     s.AmigaRoot = root;
     s.AmigaSubPath = sub;
   }
-  int Copy(const std::string& keys = "") { return transfertest::RunWithKeys(m, keys, [] { CopyMarked(); }); }
+  int Copy(const std::string& keys = "") {
+    return transfertest::RunWithKeys(m, keys, [] { CopyMarked(); });
+  }
 };
 
 TEST_F(Transfers, CommandLinesBothWays) {
@@ -102,7 +107,8 @@ TEST_F(Transfers, EachMarkedFileIsOneRunInListOrder) {
                                                 " /C AREAD DH0:Work/three.txt C:\\DOCS\\three.txt /B"}));
   EXPECT_TRUE(IsMarked(State().ListEntries[1])) << "a copy run leaves the marks";
   EXPECT_TRUE(IsMarked(State().ListEntries[3]));
-  EXPECT_EQ(transfertest::Text(22, 1, 50), (" AREAD DH0:Work/three.txt C:\\DOCS\\three.txt /B" + std::string(10, ' ')).substr(0, 50));
+  EXPECT_EQ(transfertest::Text(22, 1, 50),
+            (" AREAD DH0:Work/three.txt C:\\DOCS\\three.txt /B" + std::string(10, ' ')).substr(0, 50));
 
   State().AmigaPaneShown = false;
   ASSERT_EQ(Copy(), 0);
@@ -131,10 +137,12 @@ TEST_F(Transfers, AnotherKeyDuringARunIsLost) {
   for (const char* name : {"one", "two"}) AddEntry(File(name));
   MarkAll();
   int next = 0;
-  ASSERT_EQ(transfertest::RunWithKeys(m, "<now>xy", [&] {
-    CopyMarked();
-    next = WaitKeyCode();
-  }), 0);
+  ASSERT_EQ(transfertest::RunWithKeys(m, "<now>xy",
+                                      [&] {
+                                        CopyMarked();
+                                        next = WaitKeyCode();
+                                      }),
+            0);
   EXPECT_EQ(m.Runs().size(), 2u);
   EXPECT_EQ(next, 'y');
 }
