@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "shell/shell_fixture.h"
 
@@ -25,8 +26,9 @@ std::vector<testsupport::DriveSpec> extDrives() {
 
 }  // namespace
 
-ExtMachine::ExtMachine(const std::vector<std::string>& config, bool withPrograms, const std::string& extraIni)
-    : TestMachine(extDrives(), extraIni) {
+ExtMachine::ExtMachine(const std::vector<std::string>& config, bool withPrograms, const std::string& extraIni,
+                       std::vector<testsupport::DriveSpec> drives)
+    : TestMachine(drives.empty() ? extDrives() : std::move(drives), extraIni) {
   writeFile('C', "VARNOKSW.CFG", shelltest::ConfigText(config));
   std::filesystem::create_directories(drive('C') + "/DOS");
   std::filesystem::create_directories(drive('C') + "/ARC");

@@ -34,8 +34,10 @@ std::vector<std::string> ConfigValues(const std::string& pattern = "*.*", const 
 class ExtMachine : public testsupport::TestMachine {
  public:
   // withPrograms false: the configured tools are missing.
+  // drives: A: and B: floppies and C: fixed unless given.
   explicit ExtMachine(const std::vector<std::string>& config = ConfigValues(), bool withPrograms = true,
-                      const std::string& extraIni = "[printer]\nfile = printer.out\n");
+                      const std::string& extraIni = "[printer]\nfile = printer.out\n",
+                      std::vector<testsupport::DriveSpec> drives = {});
 
   // A recording child at a path below a drive, named for the run log.
   void installRecorder(char drive, const std::string& relativePath, const std::string& name) const;
