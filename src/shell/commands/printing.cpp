@@ -6,7 +6,7 @@
 #include "pcside/keyboard.h"
 #include "shell/boxes.h"
 #include "shell/commands/printer_output.h"
-#include "shell/commands/text_file_lines.h"
+#include "shell/text_file_lines.h"
 #include "shell/state.h"
 #include "shell/status.h"
 

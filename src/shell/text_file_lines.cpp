@@ -1,4 +1,4 @@
-#include "shell/commands/text_file_lines.h"
+#include "shell/text_file_lines.h"
 
 namespace varnok {
 namespace {
