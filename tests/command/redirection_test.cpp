@@ -66,6 +66,14 @@ TEST_F(Redirection, AProgramThatIsNotOursGetsTheFileAsItsStandardOutput) {
   EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/NUL"));
 }
 
+TEST_F(Redirection, AChildInterpreterWritesIntoTheFileItsParentRedirected) {
+  m.linkProgram('C', "COMMAND.COM", "COMMAND");
+  ASSERT_EQ(RunLine("C:\\COMMAND /C ECHO from the child > D:\\OUT.TXT"), 0);
+  ASSERT_EQ(RunLine("C:\\COMMAND.COM /C VER >> D:\\OUT.TXT"), 0);
+  EXPECT_EQ(m.readFile('D', "OUT.TXT"), DosLines({"from the child ", "", "DOS Version 3.30"}));
+  EXPECT_EQ(ScreenLine(1), "");
+}
+
 // The transfer program's test: the screen colour under the first cell of its
 // output area after the command line ran.
 TEST_F(Redirection, AFailedCommandColoursTheFirstCellOfTheOutputAreaEvenWhenRedirected) {
