@@ -280,7 +280,9 @@ TEST_P(TmuxShell, TheShellAndItsHelpProgramShowWhatTheMachineHolds) {
   for (const Step& s : steps) {
     keys(s.key);
     EXPECT_TRUE(waitFor(s.shows)) << s.key << "\n" << joined(pane());
-    if (s.gone) EXPECT_TRUE(waitUntilGone(s.gone)) << s.key << "\n" << joined(pane());
+    if (s.gone) {
+      EXPECT_TRUE(waitUntilGone(s.gone)) << s.key << "\n" << joined(pane());
+    }
     expectPaneShowsMachine(s.key);
   }
   keys("y");

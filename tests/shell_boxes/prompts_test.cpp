@@ -60,7 +60,9 @@ TEST_P(YesNoKeys, AnswerAndBells) {
   EXPECT_EQ(answer, c.answer) << c.keys;
   EXPECT_EQ(run.bells, c.bells) << c.keys;
   EXPECT_TRUE(AreaIsBlankPanel()) << c.keys << ": the close flag removes the box";
-  if (c.bells > 0) EXPECT_EQ(StatusText(), "Invalid Key! [Y,N or RETURN]") << c.keys;
+  if (c.bells > 0) {
+    EXPECT_EQ(StatusText(), "Invalid Key! [Y,N or RETURN]") << c.keys;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, YesNoKeys,

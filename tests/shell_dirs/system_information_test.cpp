@@ -286,7 +286,9 @@ TEST(DriveTest, SkippedDrivesKeepTheirQuestion) {
       const std::string want = c.rows[row - 3];
       // The host disk's size varies: compare the labels only.
       EXPECT_EQ(WindowRow(row).substr(0, want.size()), want) << "window row " << row;
-      if (want.empty()) EXPECT_EQ(WindowRow(row), "") << "window row " << row;
+      if (want.empty()) {
+        EXPECT_EQ(WindowRow(row), "") << "window row " << row;
+      }
     }
     EXPECT_EQ(WindowRow(15), kWaitForReturn);
   }

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
 struct DriveSpec {
+  DriveSpec(char letter = 'C', std::string kind = "fixed", std::string label = "", std::string size = "",
+            bool readOnly = false, bool createFolder = true)
+      : letter(letter), kind(std::move(kind)), label(std::move(label)), size(std::move(size)),
+        readOnly(readOnly), createFolder(createFolder) {}
   char letter;
   std::string kind = "fixed";  // floppy | fixed | jlink | ram
   std::string label;
