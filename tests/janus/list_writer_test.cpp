@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <string>
 
 #include "janus/janus_fixture.h"
@@ -42,21 +43,21 @@ TEST_F(ListWriter, ListsEveryFileBelowTheDirectoryOneDirectoryAfterTheOther) {
   ASSERT_EQ(amiga::writeDirectoryList("dh0:"), "");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
             "DH0:\r\n"
-            "         504/05/23 06:07    /a.txt\r\n"
-            "   123456704/05/23 06:07    /b.c\r\n"
-            "         004/05/23 06:07    /Zed\r\n"
-            "         104/05/23 06:07    /Src/x.c\r\n"
-            "         204/05/23 06:07    /Src/y.c\r\n"
-            "         304/05/23 06:07    /Src/Deep/z.h\r\n");
+            "        5 04/05/23 06:07    /a.txt\r\n"
+            "  1234567 04/05/23 06:07    /b.c\r\n"
+            "        0 04/05/23 06:07    /Zed\r\n"
+            "        1 04/05/23 06:07    /Src/x.c\r\n"
+            "        2 04/05/23 06:07    /Src/y.c\r\n"
+            "        3 04/05/23 06:07    /Src/Deep/z.h\r\n");
 }
 
 TEST_F(ListWriter, ASubDirectoryGivesPathsBelowItAndItsNameAsTheHostHasIt) {
   ASSERT_EQ(amiga::writeDirectoryList("DH0:src"), "");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
             "DH0:Src\r\n"
-            "         104/05/23 06:07    /x.c\r\n"
-            "         204/05/23 06:07    /y.c\r\n"
-            "         304/05/23 06:07    /Deep/z.h\r\n");
+            "        1 04/05/23 06:07    /x.c\r\n"
+            "        2 04/05/23 06:07    /y.c\r\n"
+            "        3 04/05/23 06:07    /Deep/z.h\r\n");
 }
 
 TEST_F(ListWriter, TheListFileItselfIsNotListed) {
@@ -66,7 +67,7 @@ TEST_F(ListWriter, TheListFileItselfIsNotListed) {
   ASSERT_EQ(amiga::writeDirectoryList("RAM:"), "");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
             "RAM:\r\n"
-            "         212/31/99 23:59    /t.txt\r\n");
+            "        2 12/31/99 23:59    /t.txt\r\n");
 }
 
 TEST_F(ListWriter, RefusalsLeaveTheOldListAsItWas) {
@@ -76,6 +77,26 @@ TEST_F(ListWriter, RefusalsLeaveTheOldListAsItWas) {
   EXPECT_EQ(amiga::writeDirectoryList("DH0:/"), "Amiga path leaves its volume: DH0:/");
   EXPECT_EQ(amiga::writeDirectoryList("DH0:etc"), "Amiga path leaves its volume: DH0:etc");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"), "old");
+}
+
+TEST(ListLine, SizesKeepABlankBeforeTheDateUpToNineDigits) {
+  std::tm when{};
+  when.tm_year = 123;
+  when.tm_mon = 3;
+  when.tm_mday = 5;
+  when.tm_hour = 6;
+  when.tm_min = 7;
+  when.tm_isdst = -1;
+  std::time_t t = std::mktime(&when);
+  struct Case {
+    uint64_t size;
+    const char* line;
+  } cases[] = {
+      {0, "        0 04/05/23 06:07    /f"},
+      {999999999, "999999999 04/05/23 06:07    /f"},
+      {1234567890, "123456789004/05/23 06:07    /f"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(amiga::listLine(c.size, t, "/f"), c.line) << c.size;
 }
 
 TEST(ListWriterWithoutRam, SaysThatRamIsMissing) {

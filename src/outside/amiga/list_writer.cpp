@@ -103,8 +103,11 @@ std::string listLine(uint64_t size, std::time_t modified, const std::string& pat
   std::tm local {};
   localtime_r(&modified, &local);
   char head[64];
-  std::snprintf(head, sizeof head, "%10llu%02d/%02d/%02d %02d:%02d    ",
-                static_cast<unsigned long long>(size), local.tm_mon + 1, local.tm_mday,
+  // Nine digits and a blank, so the size stands apart from the date in the
+  // transfer program's list; a size of a billion bytes or more takes all ten.
+  const char* sizeForm = size > 999999999ull ? "%10llu" : "%9llu ";
+  int n = std::snprintf(head, sizeof head, sizeForm, static_cast<unsigned long long>(size));
+  std::snprintf(head + n, sizeof head - n, "%02d/%02d/%02d %02d:%02d    ", local.tm_mon + 1, local.tm_mday,
                 local.tm_year % 100, local.tm_hour, local.tm_min);
   return head + path;
 }
