@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // PgDn is 0 and 81, the code of Q: one beep, then it leaves
                       CounterCase{30, "<PgDn>", "14 Lines Displayed", 1}));
 
-// Where lines end: CR (with or without a LF after it), a lone LF; a Ctrl-Z
-// ends the text.
+// Where lines end: CR, with or without a LF after it; a Ctrl-Z ends the
+// text.
 struct LineEndCase {
   const char* content;
   size_t size;
@@ -128,11 +128,25 @@ TEST_P(ReadLineEnds, RowsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Viewers, ReadLineEnds,
     ::testing::Values(LineEndCase{CONTENT("A\r\nB\r\n"), {"A", "B"}}, LineEndCase{CONTENT("A\r\nB"), {"A", "B"}},
-                      LineEndCase{CONTENT("A\nB\n"), {"A", "B"}}, LineEndCase{CONTENT("A\rB\r"), {"A", "B"}},
+                      LineEndCase{CONTENT("A\rB\r"), {"A", "B"}},
                       LineEndCase{CONTENT("A\r\n\r\nB"), {"A", "", "B"}},
                       LineEndCase{CONTENT("A\r\n\x1AJUNK\r\n"), {"A"}},
                       LineEndCase{CONTENT("AB\x1A" "CD\r\nEF"), {"AB"}}, LineEndCase{CONTENT("\x1A"), {""}},
                       LineEndCase{CONTENT("\r\n"), {""}}));
+
+// A LF that does not follow a CR ends no line: it is shown as its glyph
+// inside the line.
+TEST(Read, LoneLineFeedIsACharacterOfTheLine) {
+  StoryMachine sm("A\nB\r\nC\n");
+  sm.read("<dump:page.txt><Enter>");
+  testsupport::Dump page = sm.fm.dump("page.txt");
+  ASSERT_TRUE(page.valid);
+  EXPECT_EQ(page.text(2, 2, 78), "A◙B" + std::string(75, ' '));
+  EXPECT_EQ(page.text(2, 3, 78), "C◙" + std::string(76, ' '));
+  EXPECT_EQ(page.text(2, 4, 78), std::string(78, ' '));
+  EXPECT_EQ(page.text(29, 16, 26), "☺ END OF FILE: STORY.TXT ☺");
+  EXPECT_EQ(StatusText(), "2 Lines Displayed");
+}
 
 TEST(Read, LongLineShowsItsFirst255CharactersAndTheNextLineWritesOverIt) {
   StoryMachine sm(std::string(300, 'x') + "\r\nNEXT\r\n");
@@ -164,7 +178,7 @@ TEST(Read, LongLastLineOfAPageNeverScrollsTheWindow) {
   EXPECT_EQ(page.text(2, 18, 3).find('y'), std::string::npos);
 }
 
-TEST(Read, BinaryFileShowsItsBytesAsGlyphsWithoutBellsAndSaysSo) {
+TEST(Read, BinaryFileShowsItsBytesAsGlyphsWithoutBells) {
   const std::string bytes("MZ\x07\x08\x00\x09\x0B\x90Z\x1A\x00\x00rest", 15);
   StoryMachine sm(bytes);
   shelltest::ShellRun run = sm.read("<dump:page.txt><Enter>");
@@ -174,7 +188,7 @@ TEST(Read, BinaryFileShowsItsBytesAsGlyphsWithoutBellsAndSaysSo) {
   EXPECT_EQ(page.text(2, 2, 9), pcside::cp437StringToUtf8(bytes.substr(0, 9)));
   EXPECT_EQ(page.text(11, 2, 69), std::string(69, ' '));
   EXPECT_EQ(page.text(2, 3, 78), std::string(78, ' '));
-  EXPECT_EQ(StatusText(), "1 Lines Displayed - Binary File!");
+  EXPECT_EQ(StatusText(), "1 Lines Displayed");
 }
 
 }  // namespace

@@ -24,10 +24,7 @@ bool fillPage(TextFile& file, long& linesShown) {
 
 std::string closingText(const TextFile& file, long linesShown) {
   if (file.error != 0) return "Read Stopped: " + DosErrorText(file.error) + ".";
-  std::string text = std::to_string(linesShown) + " Lines Displayed";
-  // Shown as text, a binary file is mostly noise; say so.
-  if (file.sawNul) text += " - Binary File!";
-  return text;
+  return std::to_string(linesShown) + " Lines Displayed";
 }
 
 }  // namespace

@@ -52,8 +52,6 @@ std::string ReadTextLine(TextFile& file) {
       if (peek(file) == kLineFeed) take(file);
       break;
     }
-    if (c == kLineFeed) break;
-    if (c == 0) file.sawNul = true;
     if (line.size() < kMaxTextLine) line += static_cast<char>(c);
   }
   return line;

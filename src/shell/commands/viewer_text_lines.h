@@ -1,7 +1,7 @@
 // A DOS text file read line by line, as Read shows it: a line ends at CR
-// (a LF right after it is skipped) or at a lone LF, holds at most 255
-// characters (the rest up to the line end is skipped), and a Ctrl-Z ends
-// the text as the end of the file does.
+// (a LF right after it is skipped; a lone LF is a character of the line),
+// holds at most 255 characters (the rest up to the line end is skipped),
+// and a Ctrl-Z ends the text as the end of the file does.
 #pragma once
 
 #include <array>
@@ -19,8 +19,7 @@ struct TextFile {
   pcside::dos::Handle handle = -1;
   std::array<uint8_t, 512> buffer{};
   size_t position = 0, length = 0;
-  int error = 0;            // a read that failed; the text counts as ended there
-  bool sawNul = false;      // a NUL byte was read: the file is not text
+  int error = 0;  // a read that failed; the text counts as ended there
 };
 
 int OpenTextFile(const std::string& name, TextFile& file);
