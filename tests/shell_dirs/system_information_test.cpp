@@ -248,13 +248,13 @@ TEST(DriveTest, TestsEachDriveInTurn) {
       "         Disk Drive Size: 360K",
       "   Free Disk Drive Space: 359K",  // one 1 K cluster holds DISKS
       "",
-      "[B:]   Drive NOT Ready.",
+      "[B:]   Current Directory: B:\\",  // no drive B: what DOS gives for it
+      "         Disk Drive Size: 0K",
+      "   Free Disk Drive Space: 0K",
       "",
       "[C:]   Current Directory: C:\\",
       "         Disk Drive Size: 20MB",
       "   Free Disk Drive Space: 900K",
-      "",
-      "",
       "",
       kWaitForReturn,
   };

@@ -19,14 +19,15 @@ struct DriveFacts {
   uint64_t freeBytes = 0;
 };
 
-// The null device opens through any drive that is there and ready, so a
-// missing drive or an empty floppy drive is found out before anything else
-// is asked of it.
+// The null device opens through any drive that is there and ready, so an
+// empty floppy drive is found out before anything else is asked of it. A
+// drive that is not there at all is asked anyway and shows what DOS gives
+// for it: its root and no space.
 bool driveReady(char letter) {
   dos::Handle handle = -1;
-  if (dos::openFile(std::string(1, letter) + ":\\NUL", dos::kOpenWrite, handle) != 0) return false;
-  dos::closeFile(handle);
-  return true;
+  const int result = dos::openFile(std::string(1, letter) + ":\\NUL", dos::kOpenWrite, handle);
+  if (result == dos::kOk) dos::closeFile(handle);
+  return result != dos::kDriveNotReady;
 }
 
 DriveFacts readDrive(char letter) {
