@@ -3,8 +3,8 @@
 #include <string>
 
 #include "pcside/dos/dos.h"
-#include "pcside/keyboard.h"
 #include "transfer/general_failure.h"
+#include "transfer/key_input.h"
 #include "transfer/program_state.h"
 #include "transfer/shell_command.h"
 #include "transfer/status_line.h"
@@ -77,9 +77,11 @@ bool SelectDosDrive() {
   StatusMessage("Select DOS drive to read [A-P] or [esc] to cancel");
   char letter = 0;
   while (true) {
-    uint8_t c = pcside::keyboard::readKey();
+    // A whole key: the scan code of an arrow or function key (Up is 48h,
+    // "H") must not pass for a drive letter.
+    int c = WaitKeyCode();
     if (c == 27) return false;
-    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
+    if (c >= 'a' && c <= 'z') c -= 32;
     if (c >= 'A' && c <= 'P') {
       letter = static_cast<char>(c);
       break;

@@ -137,7 +137,9 @@ TEST_F(DosList, DriveKeysInEitherCaseOthersIgnored) {
     bool taken;
     const char* drive;
   };
-  const Case cases[] = {{"c", true, "C"}, {"C", true, "C"}, {"Q<F1>a", true, "A"}, {"<Esc>", false, "D"}};
+  const Case cases[] = {{"c", true, "C"}, {"C", true, "C"}, {"Q<F1>a", true, "A"},
+                        // Up and F7 have the scan codes of "H" and "A".
+                        {"<Up><F7>c", true, "C"}, {"<Esc>", false, "D"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     ResetState();
