@@ -29,9 +29,11 @@ const std::string kPlaceholder = "\x01 NO FILES \x01";
 // C: with a configuration and a file in C:\WORK, A: a floppy drive without
 // a diskette, E: an empty RAM disk with a label; no D:.
 struct DriveMachine {
+  // Sized drives: the free space on the information line must not follow the
+  // host disk, which other programs fill and empty meanwhile.
   TestMachine m{{Drive('A', "floppy", "", "", false),
-                 Drive('C', "fixed"),
-                 Drive('E', "ram", "RAMDISK")}};
+                 Drive('C', "fixed", "", "20M"),
+                 Drive('E', "ram", "RAMDISK", "512K")}};
   DriveMachine() {
     m.writeFile('C', "WORK/VARNOKSW.CFG", StandardConfig());
     m.writeFile('C', "WORK/NOTES.TXT", "n");
