@@ -128,24 +128,25 @@ TEST_P(ReadLineEnds, RowsShown) {
 INSTANTIATE_TEST_SUITE_P(
     Viewers, ReadLineEnds,
     ::testing::Values(LineEndCase{CONTENT("A\r\nB\r\n"), {"A", "B"}}, LineEndCase{CONTENT("A\r\nB"), {"A", "B"}},
-                      LineEndCase{CONTENT("A\rB\r"), {"A", "B"}},
+                      LineEndCase{CONTENT("A\rB\r"), {"A", "B"}}, LineEndCase{CONTENT("A\nB\n"), {"A", "B"}},
                       LineEndCase{CONTENT("A\r\n\r\nB"), {"A", "", "B"}},
                       LineEndCase{CONTENT("A\r\n\x1AJUNK\r\n"), {"A"}},
                       LineEndCase{CONTENT("AB\x1A" "CD\r\nEF"), {"AB"}}, LineEndCase{CONTENT("\x1A"), {""}},
                       LineEndCase{CONTENT("\r\n"), {""}}));
 
-// A LF that does not follow a CR ends no line: it is shown as its glyph
-// inside the line.
-TEST(Read, LoneLineFeedIsACharacterOfTheLine) {
-  StoryMachine sm("A\nB\r\nC\n");
+// A host text file, with lone LF line ends (here mixed with a DOS one),
+// shows one line per line rather than one cut line for the whole file.
+TEST(Read, HostTextFileShowsItsLines) {
+  StoryMachine sm("A\nB\r\nC\n" + std::string(300, 'z') + "\nD\n");
   sm.read("<dump:page.txt><Enter>");
   testsupport::Dump page = sm.fm.dump("page.txt");
   ASSERT_TRUE(page.valid);
-  EXPECT_EQ(page.text(2, 2, 78), "A◙B" + std::string(75, ' '));
-  EXPECT_EQ(page.text(2, 3, 78), "C◙" + std::string(76, ' '));
-  EXPECT_EQ(page.text(2, 4, 78), std::string(78, ' '));
+  EXPECT_EQ(page.text(2, 2, 78), "A" + std::string(77, ' '));
+  EXPECT_EQ(page.text(2, 3, 78), "B" + std::string(77, ' '));
+  EXPECT_EQ(page.text(2, 4, 78), "C" + std::string(77, ' '));
+  EXPECT_EQ(page.text(2, 5, 78), std::string(78, 'z'));
   EXPECT_EQ(page.text(29, 16, 26), "☺ END OF FILE: STORY.TXT ☺");
-  EXPECT_EQ(StatusText(), "2 Lines Displayed");
+  EXPECT_EQ(StatusText(), "5 Lines Displayed");
 }
 
 TEST(Read, LongLineShowsItsFirst255CharactersAndTheNextLineWritesOverIt) {

@@ -52,6 +52,9 @@ std::string ReadTextLine(TextFile& file) {
       if (peek(file) == kLineFeed) take(file);
       break;
     }
+    // Host text files end their lines with a lone LF; read as one line they
+    // would show only their first 255 characters.
+    if (c == kLineFeed) break;
     if (line.size() < kMaxTextLine) line += static_cast<char>(c);
   }
   return line;

@@ -1,5 +1,5 @@
 // A DOS text file read line by line, as Read shows it: a line ends at CR
-// (a LF right after it is skipped; a lone LF is a character of the line),
+// (a LF right after it is skipped) or at a lone LF, as host text files have,
 // holds at most 255 characters (the rest up to the line end is skipped),
 // and a Ctrl-Z ends the text as the end of the file does.
 #pragma once
