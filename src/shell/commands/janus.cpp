@@ -6,8 +6,8 @@
 #include "pcside/console.h"
 #include "shell/boxes.h"
 #include "shell/boxes_key.h"
+#include "shell/commands/program_start.h"
 #include "shell/directory_list.h"
-#include "shell/runner.h"
 #include "shell/state.h"
 #include "shell/status.h"
 #include "shell/uppercase.h"
@@ -24,13 +24,9 @@ constexpr const char* kDefaultJLinkSize = "160";
 // Clears the full screen, shows the command line and runs the program.
 void showAndRun(const std::string& programPath, const std::string& tail, std::string_view successText,
                 std::string_view errorText) {
-  SelectFullScreen();
-  pcside::console::clearScreen();
-  pcside::console::write("MSDOS Command: A>" + programPath + tail);
-  pcside::console::writeLine();
-  RunProgram(programPath, tail);
-  SelectFullScreen();
-  ReportOutcome(successText, errorText);
+  ClearForProgram();
+  pcside::console::writeLine("MSDOS Command: A>" + programPath + tail);
+  RunAndReport(programPath, tail, successText, errorText);
 }
 
 void stopJLink() {
