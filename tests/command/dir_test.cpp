@@ -129,7 +129,7 @@ TEST_F(Dir, ErrorsShowInTheFailureColourAndListNothing) {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"Q:", "Invalid drive specification"},
+      {"Q:", "Invalid drive"},
       {"B:", "Not ready error reading drive B"},
       {"C:\\NOSUCH\\", "Path not found"},
       {"/X", "Invalid switch - /X"},

@@ -107,7 +107,7 @@ TEST_F(Internal, RefusalsShowInTheFailureColourAndChangeNothing) {
     const char* message;
   } cases[] = {
       {"CD NOSUCH", "Invalid directory"},
-      {"CD Q:\\", "Invalid drive specification"},
+      {"CD Q:\\", "Invalid drive"},
       {"CD B:\\", "Not ready error reading drive B"},
       {"TYPE", "Required parameter missing"},
       {"TYPE NOSUCH.TXT", "File not found"},
@@ -116,7 +116,7 @@ TEST_F(Internal, RefusalsShowInTheFailureColourAndChangeNothing) {
       {"SET NOEQUALS", "Syntax error"},
       {"MD GAMES", "Unable to create directory"},
       {"RD GAMES", "Invalid path, not directory,"},
-      {"VOL Q:", "Invalid drive specification"},
+      {"VOL Q:", "Invalid drive"},
   };
   for (const Case& c : cases) {
     commandtest::PrepareScreen(0x07);

@@ -94,7 +94,7 @@ TEST_F(PathSearch, WhatCannotBeRunSaysSoInTheFailureColour) {
       {"RUN.BAT", "Bad command or file name"},
       {"C:\\BIN\\RUN", "Bad command or file name"},
       {"TEXT", "EXEC failure"},
-      {"Q:", "Invalid drive specification"},
+      {"Q:", "Invalid drive"},
   };
   for (const Case& c : cases) {
     commandtest::PrepareScreen(0x07);

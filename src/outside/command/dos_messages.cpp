@@ -13,7 +13,7 @@ std::string dosErrorText(int error, std::string_view path) {
     case dos::kTooManyOpenFiles: return "Too many open files";
     case dos::kAccessDenied: return "Access denied";
     case dos::kNotEnoughMemory: return "Insufficient memory";
-    case dos::kInvalidDrive: return "Invalid drive specification";
+    case dos::kInvalidDrive: return "Invalid drive";
     case dos::kWriteProtected: return "Write protect error";
     case dos::kDriveNotReady: {
       char drive = path.size() >= 2 && path[1] == ':' ? path[0] : static_cast<char>('A' + dos::currentDrive());

@@ -121,7 +121,7 @@ int volume(Session&, std::string_view tail) {
   Arguments args = splitArguments(tail);
   std::string arg = args.words.empty() ? "" : args.words[0];
   int drive = 0;
-  if (!arg.empty() && !driveOnly(arg, drive)) return reportFailed("Invalid drive specification");
+  if (!arg.empty() && !driveOnly(arg, drive)) return reportFailed("Invalid drive");
   std::string label;
   if (int err = dos::volumeLabel(drive, label)) return reportFailed(dosErrorText(err, arg));
   writeOutLine();

@@ -22,7 +22,7 @@ bool isDriveChange(const std::string& word) {
 
 int changeDrive(char letter) {
   int drive = upperCase(std::string(1, letter))[0] - 'A';
-  if (!dos::driveExists(drive)) return reportFailed("Invalid drive specification");
+  if (!dos::driveExists(drive)) return reportFailed("Invalid drive");
   // A drive that is not ready is not made current: nothing could be done on it.
   std::string current;
   if (int err = dos::getCurrentDirectory(drive + 1, current))
