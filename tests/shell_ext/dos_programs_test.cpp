@@ -256,6 +256,24 @@ TEST(Edit, TheAssistantComesOnlyForAPathEndingInEdlinDotCom) {
   }
 }
 
+// The file's paths are upper-cased on reading, but one typed on the F5 screen
+// keeps its case: edlin.com in lower case is not EDLIN and gets no assistant.
+TEST(Edit, ALowerCaseEdlinPathTypedOnTheSetupScreenGetsNoAssistant) {
+  ExtMachine m(exttest::ConfigValues("REPORT.TXT", "55", "C:\\DOS\\EDIT.COM"));
+  AddFiles(m);
+  m.installRecorder('C', "EDLIN.COM", "EDITOR");
+  std::string keys = "<F5>";
+  for (int field = 1; field <= 11; ++field) keys += "<Enter>";
+  for (int i = 0; i < 40; ++i) keys += "<Del>";  // the editor field, emptied
+  keys += "edlin.com<Enter><Enter><Enter>uE";
+  RunShell(m, keys);
+  std::vector<exttest::ProgramRun> runs = m.runs();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].tail, " REPORT.TXT");
+  EXPECT_EQ(runs[0].cursor, "1,2");
+  EXPECT_EQ(Row(1), "MSDOS Command: A>edlin.com REPORT.TXT");
+}
+
 struct OutcomeCase {
   std::string pattern;
   std::string keys;
