@@ -150,6 +150,18 @@ class TtySession : public ::testing::Test {
     return t;
   }
 
+  // The modes change just after the bytes that announce them are written, so
+  // wait for them rather than read them once.
+  template <typename Pred>
+  bool waitForModes(Pred pred) {
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!pred(modes())) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      pump(5);
+    }
+    return true;
+  }
+
   static bool cooked(const termios& t) {
     return (t.c_lflag & ECHO) && (t.c_lflag & ICANON) && t.c_cc[VINTR] == 3 && (t.c_iflag & ICRNL);
   }
@@ -180,6 +192,7 @@ TEST_F(TtySession, OpenTakesTheTerminalAndCloseGivesItBackAsItWas) {
   ASSERT_TRUE(cooked(before));
   ASSERT_TRUE(waitFor("HELLO"));
   EXPECT_EQ(output_.substr(4, kEnter.size()), kEnter);
+  EXPECT_TRUE(waitForModes([](const termios& t) { return !(t.c_lflag & ICANON); }));
   termios raw = modes();
   EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
   EXPECT_FALSE(raw.c_lflag & ISIG);  // Ctrl+C, Ctrl+\ and Ctrl+Z reach us as bytes
@@ -200,6 +213,7 @@ TEST_F(TtySession, OpenTakesTheTerminalAndCloseGivesItBackAsItWas) {
 
   send("\x11");  // Ctrl+Q: the program closes the terminal
   ASSERT_TRUE(waitFor(kLeave));
+  EXPECT_TRUE(waitForModes([&](const termios& t) { return t.c_lflag == before.c_lflag; }));
   termios after = modes();
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -268,14 +282,14 @@ TEST_F(TtySession, AChildGetsTheTerminalAsFoundAndTheScreenComesBackWhole) {
   send("c");
   ASSERT_TRUE(waitFor(kLeave));
   // The child sees a normal terminal: echo, lines, Ctrl+C as interrupt.
-  EXPECT_TRUE(cooked(modes()));
+  EXPECT_TRUE(waitForModes(cooked));
   send("hi\n");
   EXPECT_TRUE(waitFor("hi\r\n"));
   EXPECT_TRUE(waitFor(kEnter));
   EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
   EXPECT_TRUE(waitFor("HELLO"));
   EXPECT_TRUE(waitFor("child read hi"));
-  EXPECT_FALSE(modes().c_lflag & ICANON);
+  EXPECT_TRUE(waitForModes([](const termios& t) { return !(t.c_lflag & ICANON); }));
 }
 
 TEST_F(TtySession, AChildOfOursStaysInTheAlternateScreenForItsParent) {
