@@ -84,7 +84,7 @@ class Tmux : public ::testing::Test {
   }
 
   int tmux(const std::string& args, std::string* out = nullptr) {
-    return shell("LANG=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args, out);
+    return shell("env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args, out);
   }
 
   // A script that runs a program on the machine and records the terminal's
@@ -101,7 +101,7 @@ class Tmux : public ::testing::Test {
   void startShell(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
-    std::string shell = "env PS1='$ ' LANG=C.UTF-8 bash --norc --noprofile -i";
+    std::string shell = "env -u LC_ALL -u LC_CTYPE PS1='$ ' LANG=C.UTF-8 bash --norc --noprofile -i";
     ASSERT_EQ(tmux("new-session -d -s e2e -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
                    " \"" + shell + "\""),
               0);
