@@ -1,6 +1,8 @@
 #include "pcside/dos/attributes.h"
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -109,6 +111,18 @@ int storeStoredBits(const std::string& hostPath, uint8_t bits) {
     char text[8];
     int length = std::snprintf(text, sizeof text, "0x%x", bits);
     if (setxattr(hostPath.c_str(), kXattrName, text, static_cast<size_t>(length), 0) == 0) return kOk;
+    // A user attribute needs write permission on the file; a read-only file
+    // (or a folder without write permission) of ours is opened up for the
+    // moment it takes.
+    struct stat st {};
+    if (errno == EACCES && stat(hostPath.c_str(), &st) == 0 && st.st_uid == geteuid() &&
+        !(st.st_mode & S_IWUSR) && chmod(hostPath.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
+      int rc = setxattr(hostPath.c_str(), kXattrName, text, static_cast<size_t>(length), 0);
+      int saved = errno;
+      chmod(hostPath.c_str(), st.st_mode & 07777);
+      if (rc == 0) return kOk;
+      errno = saved;
+    }
     if (!unsupported(errno)) return errno == EROFS ? kWriteProtected : kAccessDenied;
   }
   AttrFallback* slot = fallbackSlot(hostPath);
