@@ -13,6 +13,7 @@ constexpr int kEndOfText = 26;  // Ctrl-Z
 int TextFileLines::open(std::string_view path) {
   close();
   ended_ = false;
+  error_ = 0;
   position_ = length_ = 0;
   return dos::openFile(path, dos::kOpenRead, handle_);
 }
@@ -27,7 +28,8 @@ int TextFileLines::peek() {
   if (position_ == length_) {
     if (ended_) return -1;
     size_t done = 0;
-    if (dos::readFile(handle_, buffer_, sizeof buffer_, done) != 0 || done == 0) {
+    error_ = dos::readFile(handle_, buffer_, sizeof buffer_, done);
+    if (error_ != 0 || done == 0) {
       ended_ = true;
       return -1;
     }
@@ -49,6 +51,14 @@ int TextFileLines::take() {
 }
 
 bool TextFileLines::more() { return peek() >= 0; }
+
+int TextFileLines::rewind() {
+  uint64_t at = 0;
+  position_ = length_ = 0;
+  error_ = dos::seekFile(handle_, 0, 0, at);
+  ended_ = error_ != 0;
+  return error_;
+}
 
 bool TextFileLines::next(std::string& line) {
   line.clear();

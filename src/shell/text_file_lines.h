@@ -1,7 +1,8 @@
-// A DOS text file read line by line through a handle, as the printer takes
-// it: a line ends at CR (a LF right after it belongs to it) or at a lone LF;
-// Ctrl-Z ends the text as the end of the file does; a last piece without a
-// line end is a line too. A line keeps at most 255 characters.
+// A DOS text file read line by line through a handle, as the configuration,
+// the viewer and the printer take it: a line ends at CR (a LF right after it
+// belongs to it) or at a lone LF, as host text files have; Ctrl-Z ends the
+// text as the end of the file does; a last piece without a line end is a line
+// too. A line keeps at most 255 characters (the rest of a longer one is skipped).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,10 @@ class TextFileLines {
   bool next(std::string& line);
   // Whether another line follows.
   bool more();
+  // Back to the first line; 0 or the DOS error.
+  int rewind();
+  // The DOS error of a read that failed (the text counts as ended there), else 0.
+  int error() const { return error_; }
 
  private:
   int peek();
@@ -37,6 +42,7 @@ class TextFileLines {
   uint8_t buffer_[512];
   size_t position_ = 0, length_ = 0;
   bool ended_ = false;
+  int error_ = 0;
 };
 
 }  // namespace varnok

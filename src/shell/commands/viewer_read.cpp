@@ -4,26 +4,28 @@
 #include "shell/boxes.h"
 #include "shell/commands/file_reports.h"
 #include "shell/commands/viewer_page.h"
-#include "shell/commands/viewer_text_lines.h"
 #include "shell/commands/viewers.h"
 #include "shell/state.h"
+#include "shell/text_file_lines.h"
 
 namespace varnok {
 namespace {
 
 // Writes the next lines from window row 1 on; true when the file has ended
 // with one of them.
-bool fillPage(TextFile& file, long& linesShown) {
+bool fillPage(TextFileLines& file, long& linesShown) {
+  std::string line;
   for (int row = 1; row <= kViewerPageLines; ++row) {
-    WriteViewerLine(row, ReadTextLine(file));
+    file.next(line);  // an empty file still shows one empty line
+    WriteViewerLine(row, line);
     ++linesShown;
-    if (TextEnded(file)) return true;
+    if (!file.more()) return true;
   }
   return false;
 }
 
-std::string closingText(const TextFile& file, long linesShown) {
-  if (file.error != 0) return "Read Stopped: " + DosErrorText(file.error) + ".";
+std::string closingText(const TextFileLines& file, long linesShown) {
+  if (file.error() != 0) return "Read Stopped: " + DosErrorText(file.error()) + ".";
   return std::to_string(linesShown) + " Lines Displayed";
 }
 
@@ -33,17 +35,17 @@ void Read() {
   if (!CheckSelectedFile()) return;
   const std::string name = SelectedEntry().Name;
   OpenViewer(name);
-  TextFile file;
-  if (int err = OpenTextFile(name, file)) return CloseViewer("Read Failed: " + DosErrorText(err) + ".");
+  TextFileLines file;
+  if (int err = file.open(name)) return CloseViewer("Read Failed: " + DosErrorText(err) + ".");
   long linesShown = 0;
   for (;;) {
     bool ended = fillPage(file, linesShown);
     ShowPageEnd(ended, name);
     PageAction action = WaitForPageKey();
     if (action == PageAction::Leave || (action == PageAction::Next && ended)) break;
-    if (action == PageAction::Top && RewindTextFile(file) != 0) break;
+    if (action == PageAction::Top && file.rewind() != 0) break;
   }
-  CloseTextFile(file);
+  file.close();
   CloseViewer(closingText(file, linesShown));
 }
 
