@@ -1,14 +1,13 @@
-// The launcher's sub-commands.
+// The launcher's sub-commands, one file each (init_command.cpp, ...).
 #pragma once
 
-#include <string>
-#include <vector>
+#include "command.h"
 
 namespace launcher {
 
-int initCommand(const std::vector<std::string>& args);
-int runCommand(const std::vector<std::string>& args);
-int screenCommand(const std::vector<std::string>& args);
-int amigaListCommand(const std::vector<std::string>& args);
+const Command& initCommand();
+const Command& runCommand();
+const Command& screenCommand();
+const Command& amigaListCommand();
 
 }  // namespace launcher

@@ -1,0 +1,50 @@
+#include "machine_folder.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "pcside/boot.h"
+#include "typed_command.h"
+
+namespace launcher {
+
+const OptionSpec kMachineOption = {"machine", 'm', "DIR",
+                                   "the machine folder (default: $XDG_DATA_HOME/pcside/machine)"};
+
+std::string machineFolderOf(const Invocation& inv, bool& isDefault) {
+  std::string folder = inv.value("machine");
+  isDefault = folder.empty();
+  return isDefault ? pcside::defaultMachineFolder() : folder;
+}
+
+bool ensureMachineFolder(const std::string& folder, bool isDefault) {
+  struct stat st {};
+  if (stat((folder + "/machine.ini").c_str(), &st) == 0) return true;
+  if (!isDefault) {
+    std::fprintf(stderr, "pcside: %s has no machine.ini (make one with: %s init %s)\n", folder.c_str(),
+                 typedLauncherName().c_str(), shellWord(folder).c_str());
+    return false;
+  }
+  std::string err = pcside::initMachineFolder(folder, pcside::executableFolder());
+  if (!err.empty()) {
+    std::fprintf(stderr, "pcside: %s\n", err.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string runningMarker(const std::string& folder) { return folder + "/.running"; }
+
+bool readWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace launcher

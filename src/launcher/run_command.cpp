@@ -1,0 +1,168 @@
+// pcside run: power on, start a program, end with its exit code.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "commands.h"
+#include "machine_folder.h"
+#include "pcside/boot.h"
+#include "pcside/dos/dos.h"
+#include "pcside/dump.h"
+#include "pcside/keyscript.h"
+#include "pcside/machine.h"
+#include "pcside/machine_ini.h"
+
+namespace launcher {
+namespace {
+
+constexpr int kCannotStart = 127;
+
+std::string currentFolder() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? std::string(buf) : std::string(".");
+}
+
+// Whether there is a terminal to present on and read keys from.
+bool haveTerminal() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  termios t{};
+  bool ok = tcgetattr(fd, &t) == 0;
+  close(fd);
+  return ok;
+}
+
+const char* dosErrorText(int code) {
+  switch (code) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 5: return "access denied";
+    case 8: return "not enough memory";
+    case 11: return "invalid format (not a program of this machine)";
+    case 15: return "invalid drive";
+    case 21: return "drive not ready";
+    default: return "cannot be started";
+  }
+}
+
+// The key script of --keys or --keys-file; false with a message when the
+// file cannot be read.
+bool keyScriptOf(const Invocation& inv, bool& haveKeys, std::string& keys) {
+  haveKeys = inv.has("keys") || inv.has("keys-file");
+  if (inv.has("keys")) keys = inv.value("keys");
+  if (!inv.has("keys-file")) return true;
+  std::string file = inv.value("keys-file");
+  if (readWholeFile(file, keys)) return true;
+  std::fprintf(stderr, "pcside run: %s: %s\n", file.c_str(), std::strerror(errno));
+  return false;
+}
+
+int startProgram(const std::string& folder, const std::string& machineFile, const std::string& program,
+                 const std::string& tail) {
+  {
+    std::ofstream marker(runningMarker(folder), std::ios::trunc);
+    marker << machineFile << "\n" << getpid() << "\n";
+  }
+  std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
+  int exitCode = 0;
+  int dosErr = pcside::dos::exec(program, tail, exitCode);
+  std::signal(SIGINT, SIG_DFL);
+  unlink(runningMarker(folder).c_str());
+  if (dosErr == 0) return exitCode;
+  std::fprintf(stderr, "pcside run: %s: %s (DOS error %d)\n", program.c_str(), dosErrorText(dosErr), dosErr);
+  return kCannotStart;
+}
+
+int run(const Invocation& inv) {
+  if (inv.has("keys") && inv.has("keys-file")) {
+    std::fputs("pcside run: give --keys or --keys-file, not both\n", stderr);
+    return kExitMisuse;
+  }
+  bool haveKeys = false;
+  std::string keys;
+  if (!keyScriptOf(inv, haveKeys, keys)) return kExitMisuse;
+  if (!haveKeys && !haveTerminal()) {
+    std::fputs("pcside run: there is no terminal to run on; give a key script with --keys or --keys-file\n",
+               stderr);
+    return kExitMisuse;
+  }
+  std::string cd = inv.value("cd"), dumpFile = inv.value("dump"), program, tail;
+  if (!inv.operands.empty()) program = inv.operands[0];
+  for (size_t i = 1; i < inv.operands.size(); ++i) tail += " " + inv.operands[i];
+
+  bool isDefault = false;
+  std::string folder = machineFolderOf(inv, isDefault);
+  if (!ensureMachineFolder(folder, isDefault)) return kExitFailed;
+
+  pcside::MachineSettings settings;
+  std::string machineFile = pcside::newMachineFilePath();
+  std::string err = pcside::bootMachine(folder, machineFile, &settings);
+  if (!err.empty()) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    unlink(machineFile.c_str());
+    return kExitFailed;
+  }
+  setenv("PCSIDE_MACHINE", machineFile.c_str(), 1);
+  std::string baseFolder = currentFolder();
+  if (haveKeys) {
+    std::string keyErr = pcside::loadKeyScript(pcside::machine(), keys, baseFolder);
+    if (!keyErr.empty()) {
+      std::fprintf(stderr, "pcside run: key script: %s\n", keyErr.c_str());
+      pcside::detachMachine();
+      unlink(machineFile.c_str());
+      return kExitMisuse;
+    }
+  }
+  if (program.empty()) {
+    program = settings.shellProgram;
+    if (cd.empty()) cd = settings.startDirectory;
+  }
+  int code = 0;
+  if (program.empty()) {
+    std::fprintf(stderr, "pcside run: no program named and machine.ini names no [dos] shell\n");
+    code = kExitMisuse;
+  } else if (!cd.empty() && pcside::enterDosDirectory(cd) != 0) {
+    std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", cd.c_str());
+    code = kExitMisuse;
+  } else {
+    code = startProgram(folder, machineFile, program, tail);
+  }
+  if (!dumpFile.empty()) {
+    std::string path = dumpFile[0] == '/' ? dumpFile : baseFolder + "/" + dumpFile;
+    if (!pcside::writeScreenDump(path)) {
+      std::fprintf(stderr, "pcside run: cannot write the screen dump %s: %s\n", path.c_str(), std::strerror(errno));
+      code = kExitFailed;
+    }
+  }
+  pcside::detachMachine();
+  unlink(machineFile.c_str());
+  return code;
+}
+
+}  // namespace
+
+const Command& runCommand() {
+  static const Command c{
+      "run", "[PROGRAM [TAIL...]]", "power the machine on and start a program on it",
+      "PROGRAM is a DOS path such as C:\\VARNOK\\VARNOKSW.EXE; without one, the shell\n"
+      "and start directory named in machine.ini's [dos] section. The words after\n"
+      "PROGRAM are its command tail, as they stand. The exit code is the program's\n"
+      "(124: a key script ran out; 127: the program could not be started).\n"
+      "Without a terminal, a key script is needed.\n",
+      {kMachineOption,
+       {"cd", 0, "DOSPATH", "make DOSPATH the current drive and directory first"},
+       {"keys", 0, "SCRIPT", "read keys from SCRIPT instead of the terminal"},
+       {"keys-file", 0, "FILE", "read the key script from FILE"},
+       {"dump", 0, "FILE", "write the final screen to FILE"}},
+      0, kAnyNumber, true, run};
+  return c;
+}
+
+}  // namespace launcher
