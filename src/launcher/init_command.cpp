@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "pcside/boot.h"
+#include "pcside/program_folder.h"
 #include "typed_command.h"
 
 namespace launcher {
@@ -10,7 +11,7 @@ namespace {
 
 int init(const Invocation& inv) {
   const std::string& folder = inv.operands[0];
-  std::string err = pcside::initMachineFolder(folder, pcside::executableFolder());
+  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
   if (!err.empty()) {
     std::fprintf(stderr, "pcside init: %s\n", err.c_str());
     return kExitFailed;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "pcside/boot.h"
+#include "pcside/program_folder.h"
 #include "typed_command.h"
 
 namespace launcher {
@@ -28,7 +29,7 @@ bool ensureMachineFolder(const std::string& folder, bool isDefault) {
                  typedLauncherName().c_str(), shellWord(folder).c_str());
     return false;
   }
-  std::string err = pcside::initMachineFolder(folder, pcside::executableFolder());
+  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
   if (!err.empty()) {
     std::fprintf(stderr, "pcside: %s\n", err.c_str());
     return false;

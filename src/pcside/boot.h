@@ -26,7 +26,7 @@ std::string defaultMachineFolder();
 std::string newMachineFilePath();
 
 // Makes a ready machine folder at DIR (see `pcside init`). binFolder is where
-// the installed programs are. Returns "" or an error text.
+// the programs are (programFolder()); only those found there get a file. Returns "" or an error text.
 std::string initMachineFolder(const std::string& folder, const std::string& binFolder);
 
 // The folder this process's executable lives in.

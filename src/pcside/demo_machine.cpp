@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pcside/dos/program_marker.h"
+
 namespace pcside {
 namespace {
 
@@ -40,11 +42,6 @@ std::string shellQuote(const std::string& s) {
     else q += c;
   }
   return q + "'";
-}
-
-std::string programScript(const std::string& binary) {
-  return "#!/bin/sh\n# A program of the PC side: starts the installed binary.\nexec " + shellQuote(binary) +
-         " \"$@\"\n";
 }
 
 std::string hostToolScript(const std::string& command, const std::string& missing) {
@@ -100,7 +97,7 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   // Only programs that are built get a file, so nothing listed fails to start.
   auto program = [&](const std::string& file, const std::string& binary) {
     if (access((binFolder + "/" + binary).c_str(), X_OK) != 0) return;
-    ok = writeText(file, programScript(binFolder + "/" + binary), 0755) && ok;
+    ok = writeText(file, dos::programMarker(binary)) && ok;
   };
   for (const char* name : {"VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR"})
     program(c + "/VARNOK/" + name + ".EXE", name);

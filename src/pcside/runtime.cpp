@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "pcside/boot.h"
+#include "pcside/program_folder.h"
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
@@ -53,7 +54,7 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     std::string folder = defaultMachineFolder();
     struct stat st {};
     if (stat((folder + "/machine.ini").c_str(), &st) != 0) {
-      std::string err = initMachineFolder(folder, executableFolder());
+      std::string err = initMachineFolder(folder, programFolder());
       if (!err.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[0], err.c_str());
         return 1;

@@ -17,6 +17,7 @@
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/inherited_handles.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/program_marker.h"
 #include "pcside/machine.h"
 #include "pcside/terminal/terminal.h"
 
@@ -176,10 +177,16 @@ int exec(std::string_view programPath, std::string_view tail, int& exitCode) {
   struct stat st {};
   if (stat(host.c_str(), &st) != 0) return kFileNotFound;
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
-  if (!isHostProgram(host)) return kInvalidFormat;  // a text, a batch file, a real DOS binary: never run
+  std::string program;
+  MarkedProgram marked = markedProgram(host, program);
+  if (marked == MarkedProgram::Missing) return kFileNotFound;
+  if (marked == MarkedProgram::None) {
+    if (!isHostProgram(host)) return kInvalidFormat;  // a text, a batch file, a real DOS binary: never run
+    program = host;
+  }
   std::string cut(tail.substr(0, kTailLimit));
   cut = cut.substr(0, cut.find('\0'));  // the environment cannot carry a NUL
-  return runAndWait(host, cut, workingFolder(target.folder.host()), exitCode);
+  return runAndWait(program, cut, workingFolder(target.folder.host()), exitCode);
 }
 
 }  // namespace pcside::dos
