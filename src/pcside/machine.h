@@ -20,6 +20,7 @@ constexpr int kDosPathSize = 68;    // DOS keeps 64 characters of current direct
 constexpr int kMaxScriptTokens = 16384;
 constexpr int kScriptPoolSize = 65536;
 constexpr int kAttrFallbackSlots = 512;
+constexpr int kShortNameLogBytes = 8 << 20;  // untouched pages of the file stay holes
 
 enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4 };
 
@@ -107,6 +108,12 @@ struct MachineState {
   uint32_t bellCount;                    // bells sounded since power-on
   uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
   uint8_t terminalDepth;                 // programs of ours presenting, nested
+
+  // Short names given to host files since power-on, so that a child names
+  // a file as its parent does (an append-only log, see dos/hostfs).
+  uint64_t powerOnId;                    // 0 until the DOS layer first needs it
+  uint32_t shortNameLogUsed;
+  char shortNameLog[kShortNameLogBytes];
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"

@@ -36,7 +36,8 @@ AttrFallback* fallbackSlot(const std::string& hostPath) {
 
 enum class Stored { Found, Missing, Unsupported };
 
-Stored readStored(const std::string& hostPath, uint8_t& bits) {
+Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = nullptr) {
+  if (fromHost) *fromHost = !g_simulateNoExtendedAttributes;
   if (!g_simulateNoExtendedAttributes) {
     uint8_t buffer[256];
     ssize_t n = getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
@@ -47,6 +48,7 @@ Stored readStored(const std::string& hostPath, uint8_t& bits) {
       return Stored::Found;
     }
     if (!unsupported(errno)) return Stored::Missing;
+    if (fromHost) *fromHost = false;
   }
   if (AttrFallback* slot = fallbackSlot(hostPath)) {
     bits = slot->attributes;
@@ -91,12 +93,12 @@ std::optional<uint8_t> storedBits(const std::string& hostPath) {
 }
 
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
-                        bool outsideLink) {
+                        bool outsideLink, bool* followsChangeTime) {
   bool directory = S_ISDIR(st.st_mode);
   uint8_t attributes = directory ? kDirectory : 0;
   if (!directory && (!(st.st_mode & S_IWUSR) || outsideLink)) attributes |= kReadOnly;
   uint8_t bits = 0;
-  if (readStored(hostPath, bits) == Stored::Found) {
+  if (readStored(hostPath, bits, followsChangeTime) == Stored::Found) {
     attributes |= directory ? (bits & (kHidden | kSystem)) : bits;
   } else if (!directory) {
     attributes |= kArchive;  // what DOS gives every file it has written

@@ -17,9 +17,11 @@ namespace pcside::dos {
 // attributes.
 extern bool g_simulateNoExtendedAttributes;
 
-// The attribute byte of a host entry.
+// The attribute byte of a host entry. followsChangeTime (when given) tells
+// whether the byte holds for as long as the entry's change time does (not
+// so for bits kept in the machine's fallback table).
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
-                        bool outsideLink);
+                        bool outsideLink, bool* followsChangeTime = nullptr);
 
 // Stores the hidden, system and archive bits of an entry. Returns 0 or a
 // DOS error.

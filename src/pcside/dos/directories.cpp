@@ -9,6 +9,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
 namespace pcside::dos {
@@ -50,8 +51,10 @@ int makeDirectory(std::string_view path) {
   }
   if (findIn(target.folder, last.dos)) return kAccessDenied;  // a file or folder of that name
   if (target.folder.drive.slot->readOnly) return kWriteProtected;
-  std::string host = target.folder.hostOf(names::hostNameFor(last.dos));
+  std::string hostName = names::hostNameFor(last.dos);
+  std::string host = target.folder.hostOf(hostName);
   if (mkdir(host.c_str(), 0777) != 0) return dosError(errno, kPathNotFound);
+  hostfs::noteAdded(target.folder.host(), hostName, last.dos);
   return kOk;
 }
 
@@ -65,6 +68,10 @@ int removeDirectory(std::string_view path) {
   struct stat st {};
   if (lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return kAccessDenied;  // a link is no folder of ours to remove
   if (rmdir(host.c_str()) != 0) return dosError(errno, kPathNotFound);
+  std::string name = folder.hostNames.back();
+  folder.dosNames.pop_back();
+  folder.hostNames.pop_back();
+  hostfs::noteRemoved(folder.host(), name);
   forgetStoredBits(host);
   return kOk;
 }

@@ -10,6 +10,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
 namespace pcside::dos {
@@ -59,6 +60,7 @@ int deleteFile(std::string_view path) {
   if (found.target.folder.drive.slot->readOnly) return kWriteProtected;
   if (!found.entry.outsideLink && !(found.st.st_mode & S_IWUSR)) return kAccessDenied;
   if (unlink(found.host.c_str()) != 0) return dosError(errno, kFileNotFound);
+  hostfs::noteRemoved(found.target.folder.host(), found.entry.hostName);
   forgetStoredBits(found.host);
   return kOk;
 }
@@ -76,8 +78,11 @@ int renameFile(std::string_view from, std::string_view to) {
   // A folder may be renamed where it is, not moved elsewhere.
   if (S_ISDIR(source.st.st_mode) && target.folder.host() != source.target.folder.host()) return kAccessDenied;
   if (target.folder.drive.slot->readOnly) return kWriteProtected;
-  std::string destination = target.folder.hostOf(names::hostNameFor(last.dos));
+  std::string destinationName = names::hostNameFor(last.dos);
+  std::string destination = target.folder.hostOf(destinationName);
   if (int err = moveEntry(source.host, destination)) return err;
+  hostfs::noteRemoved(source.target.folder.host(), source.entry.hostName);
+  hostfs::noteAdded(target.folder.host(), destinationName, last.dos);
   moveStoredBits(source.host, destination);
   return kOk;
 }

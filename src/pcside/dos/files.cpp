@@ -13,6 +13,7 @@
 #include "pcside/dos/dos_time.h"
 #include "pcside/dos/handles.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 #include "pcside/printer.h"
 
@@ -95,6 +96,7 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
     fd = open(host.c_str(), hostFlags(kOpenReadWrite) | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   }
   if (fd < 0) return dosError(errno, kPathNotFound);
+  if (!entry) hostfs::noteAdded(folder.host(), names::hostNameFor(dosName), dosName);
   uint8_t hiddenSystem = attributes & (kHidden | kSystem);
   if (hiddenSystem || storedBits(host)) storeStoredBits(host, hiddenSystem | kArchive);
   if (attributes & kReadOnly) {

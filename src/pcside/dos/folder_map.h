@@ -1,11 +1,11 @@
-// The DOS view of one host folder: which host entries DOS sees and the
-// DOS name of each. Built from the folder as it is now, every time (no
-// cache), in host-name order so that the same folder always maps the same.
+// The DOS view of one host folder: which host entries DOS sees and the DOS
+// name of each, from the folder's kept listing (see hostfs/listing_cache).
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "pcside/dos/hostfs/folder_listing.h"
 
 namespace pcside::dos {
 
@@ -17,15 +17,11 @@ struct FolderEntry {
   bool outsideLink = false;
 };
 
-// rootReal is the real path of the drive's root; a link is shown only
-// when its target stays below it (or is a host program, see above).
-std::vector<FolderEntry> listFolder(const std::string& hostDir, const std::string& rootReal);
-
-// The entry of a DOS name (upper-case 8.3) in a folder.
+// The entry of a DOS name (upper-case 8.3) in a folder; rootReal is the
+// real path of the drive's root.
 std::optional<FolderEntry> findEntry(const std::string& hostDir, const std::string& rootReal,
                                      const std::string& dosName);
 
-// Whether a host path lies at or below a root (both real paths).
-bool insideRoot(const std::string& realPath, const std::string& rootReal);
+using hostfs::insideRoot;
 
 }  // namespace pcside::dos

@@ -65,19 +65,22 @@ std::string trimmedField(const char* field, size_t width) {
 
 }  // namespace
 
+// DOS's upper-case table for code page 437, codes 0x80-0xA5: a letter
+// with a capital in the code page takes it, one without takes its plain
+// capital (i diaeresis -> I); the rest stay as they are.
+constexpr uint8_t kFirstUpperCased = 0x80;
+constexpr std::array<uint8_t, 0x26> kUpperFrom80 = {
+    0x80, 0x9A, 0x90, 'A',  0x8E, 'A',  0x8F, 0x80,  // 80-87: C, u, e, a, a, a, a, c
+    'E',  'E',  'E',  'I',  'I',  'I',  0x8E, 0x8F,  // 88-8F: e, e, e, i, i, i, A, A
+    0x90, 0x92, 0x92, 'O',  0x99, 'O',  'U',  'U',   // 90-97: E, ae, AE, o, o, o, u, u
+    'Y',  0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,  // 98-9F: y, O, U, cent, pound, yen, Pt, florin
+    'A',  'I',  'O',  'U',  0xA5, 0xA5,              // A0-A5: a, i, o, u, n, N
+};
+
 uint8_t upper(uint8_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  switch (c) {
-    case 0x87: return 0x80;  // c cedilla
-    case 0x81: return 0x9A;  // u umlaut
-    case 0x82: return 0x90;  // e acute
-    case 0x84: return 0x8E;  // a umlaut
-    case 0x86: return 0x8F;  // a ring
-    case 0x91: return 0x92;  // ae
-    case 0x94: return 0x99;  // o umlaut
-    case 0xA4: return 0xA5;  // n tilde
-    default: return c;
-  }
+  if (c >= kFirstUpperCased && c < kFirstUpperCased + kUpperFrom80.size()) return kUpperFrom80[c - kFirstUpperCased];
+  return c;
 }
 
 std::string upper(std::string_view text) {

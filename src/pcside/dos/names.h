@@ -16,8 +16,8 @@ namespace pcside::dos::names {
 // The 11-character form DOS matches with: name padded to 8, extension to 3.
 using Fcb = std::array<char, 11>;
 
-// Code page 437 upper case (ASCII letters and the accented letters that
-// have a capital in the code page).
+// Upper case as DOS makes it in code page 437: accented letters take their
+// capital in the code page, or the plain capital where it has none.
 uint8_t upper(uint8_t c);
 std::string upper(std::string_view text);
 

@@ -1,14 +1,17 @@
-// Find first / find next. A search reads the folder once, when it starts,
-// and walks that picture; the next search reads the folder again.
+// Find first / find next. A search walks its folder's kept listing in host
+// order; when that listing is read again or given up meanwhile, the search
+// goes on after the last host name it returned.
 #include <sys/stat.h>
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "pcside/dos/attributes.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/dos_time.h"
+#include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
 namespace pcside::dos {
@@ -24,13 +27,22 @@ constexpr int kMaskByte = 12;
 constexpr int kPositionAt = 13;  // 32 bits
 constexpr int kSearchIdAt = 17;  // 32 bits
 
-// The folders of recent searches; a record names its search by an id.
+using EntryIterator = std::map<std::string, hostfs::ListedEntry>::iterator;
+
+// Recent searches; a record names its search by an id. A search holds no
+// listing of its own, only where it stands in the kept one.
 struct Search {
   uint32_t id = 0;
+  uint64_t powerOnId = 0;
   Folder folder;
-  std::vector<FolderEntry> entries;
   bool label = false;  // the volume label is position 0
   bool dots = false;   // "." and ".." are positions 1 and 2
+  bool entries = false;  // the folder's entries follow (not so for the label alone)
+  std::weak_ptr<hostfs::Listing> listing;
+  uint64_t edits = 0;
+  EntryIterator next;       // valid while listing and edits are
+  bool started = false;
+  std::string lastHost;     // the host name last looked at
 };
 constexpr size_t kSearchSlots = 64;
 std::array<Search, kSearchSlots> g_searches;
@@ -58,11 +70,63 @@ std::string labelText(const DriveSlot& slot) {
   return names::upper(std::string_view(slot.label, strnlen(slot.label, sizeof slot.label)));
 }
 
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+uint8_t attributesOf(hostfs::ListedEntry& entry, const std::string& host, const std::string& hostName,
+                     const struct stat& st) {
+  if (entry.attributesKnown && sameTime(entry.attributesCtime, st.st_ctim)) return entry.attributes;
+  bool follows = false;
+  uint8_t attribute = entryAttributes(host, hostName, st, entry.outsideLink, &follows);
+  entry.attributesKnown = follows;
+  entry.attributesCtime = st.st_ctim;
+  entry.attributes = attribute;
+  return attribute;
+}
+
+// The next entry of the listing to look at, picking the search up again in
+// a listing read anew.
+EntryIterator nextEntry(Search& search, std::shared_ptr<hostfs::Listing>& listing) {
+  listing = search.listing.lock();
+  if (listing && listing->edits == search.edits) return search.next;
+  if (!listing) {
+    listing = hostfs::listingOf(search.folder.host(), search.folder.drive.rootReal, hostfs::Purpose::Search);
+    if (!listing) return {};
+    search.listing = listing;
+  }
+  search.edits = listing->edits;
+  return search.started ? listing->byHost.upper_bound(search.lastHost) : listing->byHost.begin();
+}
+
+int advanceEntries(SearchRecord& record, Search& search, const names::Fcb& pattern, uint8_t mask) {
+  std::shared_ptr<hostfs::Listing> listing;
+  EntryIterator it = nextEntry(search, listing);
+  if (listing) {
+    std::string host = search.folder.host() + "/";
+    size_t prefix = host.size();
+    for (; it != listing->byHost.end(); ++it) {
+      if (!names::matches(pattern, it->second.fcb)) continue;
+      host.resize(prefix);
+      host += it->first;
+      struct stat st {};
+      if (stat(host.c_str(), &st) != 0) continue;  // gone since the folder was read
+      uint8_t attribute = attributesOf(it->second, host, it->first, st);
+      if (!maskAllows(attribute, mask)) continue;
+      fillFromStat(record, it->second.dosName, attribute, st);
+      search.started = true;
+      search.lastHost = it->first;
+      search.next = std::next(it);
+      return kOk;
+    }
+  }
+  search = Search{};  // done: the slot holds nothing more
+  return kNoMoreFiles;
+}
+
 int advance(SearchRecord& record, Search& search) {
   names::Fcb pattern;
   std::memcpy(pattern.data(), record.reserved + kPatternAt, pattern.size());
   uint8_t mask = record.reserved[kMaskByte];
-  for (uint32_t pos = get32(record.reserved + kPositionAt);; ++pos) {
+  for (uint32_t pos = get32(record.reserved + kPositionAt); pos < kFirstEntry; ++pos) {
     put32(record.reserved + kPositionAt, pos + 1);
     struct stat st {};
     if (pos == 0) {
@@ -75,30 +139,20 @@ int advance(SearchRecord& record, Search& search) {
       fillFromStat(record, names::fcbText(labelFcb), kVolumeLabel, st);
       return kOk;
     }
-    if (pos < kFirstEntry) {
-      if (!search.dots || !maskAllows(kDirectory, mask)) continue;
-      std::string name = pos == 1 ? "." : "..";
-      if (!names::matches(pattern, names::nameFcb(name))) continue;
-      Folder of = search.folder;
-      if (pos == 2) enterComponent(of, "..");
-      if (stat(of.host().c_str(), &st) != 0) continue;
-      fillFromStat(record, name, kDirectory, st);
-      return kOk;
-    }
-    size_t index = pos - kFirstEntry;
-    if (index >= search.entries.size()) {
-      search = Search{};  // done: give the slot's memory back
-      return kNoMoreFiles;
-    }
-    const FolderEntry& entry = search.entries[index];
-    if (!names::matches(pattern, names::nameFcb(entry.dosName))) continue;
-    std::string host = search.folder.hostOf(entry.hostName);
-    if (stat(host.c_str(), &st) != 0) continue;  // gone since the search began
-    uint8_t attribute = entryAttributes(host, entry.hostName, st, entry.outsideLink);
-    if (!maskAllows(attribute, mask)) continue;
-    fillFromStat(record, entry.dosName, attribute, st);
+    if (!search.dots || !maskAllows(kDirectory, mask)) continue;
+    std::string name = pos == 1 ? "." : "..";
+    if (!names::matches(pattern, names::nameFcb(name))) continue;
+    Folder of = search.folder;
+    if (pos == 2) enterComponent(of, "..");
+    if (stat(of.host().c_str(), &st) != 0) continue;
+    fillFromStat(record, name, kDirectory, st);
     return kOk;
   }
+  if (!search.entries) {
+    search = Search{};
+    return kNoMoreFiles;
+  }
+  return advanceEntries(record, search, pattern, mask);
 }
 
 }  // namespace
@@ -126,12 +180,21 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
   Search& search = g_searches[id % kSearchSlots];
   search = Search{};
   search.id = id;
+  search.powerOnId = hostfs::powerOn();
   bool labelOnly = attributeMask == kVolumeLabel;
   search.label = (attributeMask & kVolumeLabel) && target.folder.isRoot() &&
                  target.folder.drive.slot->label[0] != 0;
   search.dots = !labelOnly && !target.folder.isRoot();
-  if (!labelOnly) search.entries = listFolder(target.folder.host(), target.folder.drive.rootReal);
   search.folder = std::move(target.folder);
+  search.entries = !labelOnly;
+  if (search.entries) {
+    auto listing = hostfs::listingOf(search.folder.host(), search.folder.drive.rootReal, hostfs::Purpose::Search);
+    if (listing) {
+      search.listing = listing;
+      search.edits = listing->edits;
+      search.next = listing->byHost.begin();
+    }
+  }
 
   record.reserved[kDriveByte] = static_cast<uint8_t>(search.folder.drive.index + 1);
   std::memcpy(record.reserved + kPatternAt, pattern->data(), pattern->size());
@@ -145,7 +208,7 @@ int findNext(SearchRecord& record) {
   if (record.reserved[kDriveByte] == 0) return kNoMoreFiles;
   uint32_t id = get32(record.reserved + kSearchIdAt);
   Search& search = g_searches[id % kSearchSlots];
-  if (id == 0 || search.id != id) return kNoMoreFiles;
+  if (id == 0 || search.id != id || search.powerOnId != hostfs::powerOn()) return kNoMoreFiles;
   return advance(record, search);
 }
 
