@@ -61,16 +61,22 @@ uint16_t characterKeyCode(uint8_t c) {
   return static_cast<uint16_t>(scan << 8 | c);
 }
 
+std::optional<int> functionKeyNumber(std::string_view name) {
+  if (name.size() < 2 || name[0] != 'F') return std::nullopt;
+  int n = 0;
+  for (size_t i = 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
+    // Past 99 the number is out of range whatever follows; stop before it overflows.
+    if (n <= 99) n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
 uint16_t scriptKeyCode(std::string_view name) {
   for (const NamedKey& k : kNamedKeys)
     if (name == k.name) return k.code;
-  if (name.size() >= 2 && name[0] == 'F') {
-    int n = 0;
-    for (size_t i = 1; i < name.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(name[i]))) return 0;
-      n = n * 10 + (name[i] - '0');
-    }
-    if (n >= 1 && n <= 10) return static_cast<uint16_t>((0x3A + n) << 8);
+  if (std::optional<int> n = functionKeyNumber(name)) {
+    if (*n >= 1 && *n <= 10) return static_cast<uint16_t>((0x3A + *n) << 8);
     return 0;
   }
   if (name.size() == 5 && (name.substr(0, 4) == "Alt-" || name.substr(0, 4) == "Alt+")) {
@@ -104,6 +110,8 @@ std::string loadKeyScript(MachineState& m, std::string_view script, const std::s
       ++i;
       continue;
     }
+    // No key gives a NUL, and none may end the script's table early.
+    if (c == '\0') return "a NUL byte at offset " + std::to_string(i);
     if (c != '<') {
       if (!addKey(characterKeyCode(static_cast<uint8_t>(c)))) return "key script too long";
       ++i;
@@ -134,6 +142,8 @@ std::string loadKeyScript(MachineState& m, std::string_view script, const std::s
       continue;
     }
     uint16_t key = scriptKeyCode(name);
+    if (key == 0 && functionKeyNumber(name))
+      return "unknown key <" + std::string(name) + ">: function keys are F1 to F10";
     if (key == 0) return "unknown key <" + std::string(name) + ">";
     if (!addKey(key)) return "key script too long";
   }

@@ -3,6 +3,7 @@
 // program of the run, children too, reads the same keys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::string loadKeyScript(MachineState& state, std::string_view script, const st
 // The BIOS key for a key name of the script language ("Enter", "F1",
 // "Alt-X", ...), 0 when the name is unknown.
 uint16_t scriptKeyCode(std::string_view name);
+
+// The number of a function-key name ("F7" -> 7, "F4294967297" -> a number
+// above 99), nothing when the name is not F and digits.
+std::optional<int> functionKeyNumber(std::string_view name);
 
 // The BIOS key a plain character produces (its scan code and the character).
 uint16_t characterKeyCode(uint8_t character);

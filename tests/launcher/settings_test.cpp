@@ -105,7 +105,13 @@ TEST(KeyScript, TokensAndKeyCodes) {
   EXPECT_EQ(state->scriptTokens[8].kind, pcside::ScriptTokenKind::Dump);
   EXPECT_STREQ(&state->scriptPool[state->scriptTokens[8].poolOffset], "/base/x.txt");
 
-  EXPECT_EQ(pcside::loadKeyScript(*state, "<F11>", ""), "unknown key <F11>");
+  // Function keys out of range, however many digits their number has (a
+  // number that overflowed an int once came out as F1).
+  for (const char* name : {"F11", "F0", "F4294967297", "F99999999999999999999"})
+    EXPECT_EQ(pcside::loadKeyScript(*state, std::string("<") + name + ">", ""),
+              std::string("unknown key <") + name + ">: function keys are F1 to F10");
+  EXPECT_EQ(pcside::loadKeyScript(*state, "<F1x>", ""), "unknown key <F1x>");
+  EXPECT_EQ(pcside::loadKeyScript(*state, std::string("ab\0c", 4), ""), "a NUL byte at offset 2");
   EXPECT_EQ(pcside::loadKeyScript(*state, "ab<Enter", ""), "unclosed < at offset 2");
 }
 

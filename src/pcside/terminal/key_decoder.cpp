@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "pcside/cp437.h"
@@ -15,33 +16,43 @@ constexpr char kEsc = 0x1B;
 // Longest run of parameter and intermediate bytes we wait for.
 constexpr size_t kMaxSequence = 32;
 
+// The parameters of a sequence. Only the first few mean anything to a key,
+// but a sequence may carry any number of them (and any run of digits): the
+// rest are counted, and the last one is kept for SS3's modifier.
 struct Params {
-  std::array<int, 4> value{-1, -1, -1, -1};  // -1: not given
+  static constexpr int kKept = 4;
+  static constexpr int kMaxValue = 0xFFFFF;  // longer digit runs stay at this
+  std::array<int, kKept> value{-1, -1, -1, -1};  // -1: not given
   int count = 0;
-  int get(int i, int fallback) const { return i < count && value[i] >= 0 ? value[i] : fallback; }
+  int last = -1;
+  int get(int i, int fallback) const { return i < count && i < kKept && value[i] >= 0 ? value[i] : fallback; }
+  int lastOr(int fallback) const { return last >= 0 ? last : fallback; }
 };
 
 // "1;5" -> {1, 5}; sub-parameters after ':' are ignored.
 Params splitParams(std::string_view s) {
   Params p;
   int field = 0;
+  int current = -1;
   bool inSub = false;
-  bool any = false;
+  auto endField = [&] {
+    if (field < Params::kKept) p.value[field] = current;
+    p.last = current;
+  };
   for (char c : s) {
     if (c == ';') {
-      ++field;
+      endField();
+      if (field < INT32_MAX - 1) ++field;
+      current = -1;
       inSub = false;
       continue;
     }
-    if (field >= 4) break;
     if (c == ':') inSub = true;
     if (inSub || c < '0' || c > '9') continue;
-    int& v = p.value[field];
-    v = (v < 0 ? 0 : v) * 10 + (c - '0');
-    if (v > 0xFFFFF) v = 0xFFFFF;
-    any = true;
+    current = std::min((current < 0 ? 0 : current) * 10 + (c - '0'), Params::kMaxValue);
   }
-  p.count = any || !s.empty() ? field + 1 : 0;
+  endField();
+  p.count = s.empty() ? 0 : field + 1;
   return p;
 }
 
@@ -312,7 +323,7 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, size_t at, bool alt, b
   char f = b[j];
   if (f < 0x40 || f > 0x7E) return {Status::Dropped, j, 0};
   Params p = splitParams(b.substr(at, j - at));
-  Modifiers mods = modifiersFromParameter(p.count ? p.get(p.count - 1, 1) : 1);
+  Modifiers mods = modifiersFromParameter(p.lastOr(1));
   mods.alt = mods.alt || alt;
   uint16_t key = 0;
   if (std::optional<Key> k = letterKey(f)) {

@@ -48,6 +48,8 @@ class KeyDecoder {
   std::optional<int64_t> deadline() const;
 
   bool hasKey() const { return !keys_.empty(); }
+  // Bytes held for a sequence not yet complete (never more than one sequence).
+  size_t pendingBytes() const { return pending_.size(); }
   std::optional<uint16_t> next();
 
  private:
