@@ -3,7 +3,6 @@
 // not followed), and a directory change stays inside too.
 #include <limits.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "pcside/boot.h"
+#include "fuzz/fuzz_machine.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/machine.h"
@@ -23,37 +22,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_folder;
-
-void removeMachine() {
-  pcside::detachMachine();
-  std::error_code ec;
-  fs::remove_all(g_folder, ec);
-}
-
-// A machine with C: (folders, a long name, a link inside and links out) and
-// an empty floppy A:.
-void bootOnce() {
-  if (!g_folder.empty()) return;
-  char pattern[] = "/tmp/pcside-fuzz-XXXXXX";
-  FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-  g_folder = pattern;
-  std::atexit(removeMachine);
-  fs::create_directories(g_folder + "/c/SUB/DEEP");
-  fs::create_directories(g_folder + "/c/Long Folder Name");
-  fs::create_directories(g_folder + "/a");
-  fs::create_directories(g_folder + "/outside");
-  std::ofstream(g_folder + "/c/FILE.TXT") << "x";
-  std::ofstream(g_folder + "/c/SUB/DEEP/NOTE.TXT") << "x";
-  std::ofstream(g_folder + "/outside/SECRET.TXT") << "x";
-  fs::create_directory_symlink("SUB", g_folder + "/c/INSIDE");
-  fs::create_directory_symlink(g_folder + "/outside", g_folder + "/c/OUT");
-  fs::create_directory_symlink("../..", g_folder + "/c/SUB/UP");
-  fs::create_symlink(g_folder + "/outside/SECRET.TXT", g_folder + "/c/SECRET.TXT");
-  std::ofstream(g_folder + "/machine.ini") << "[drive A]\npath = a\nkind = floppy\n[drive C]\npath = c\nkind = fixed\n";
-  std::string err = pcside::bootMachine(g_folder, g_folder + "/machine.bin");
-  FUZZ_CHECK(err.empty());
-  pcside::machine().headless = 1;
+// C: holds folders, a long name, a link inside and links out; A: is an
+// empty floppy.
+void prepare(const std::string& folder) {
+  fs::create_directories(folder + "/c/SUB/DEEP");
+  fs::create_directories(folder + "/c/Long Folder Name");
+  fs::create_directories(folder + "/a");
+  fs::create_directories(folder + "/outside");
+  std::ofstream(folder + "/c/FILE.TXT") << "x";
+  std::ofstream(folder + "/c/SUB/DEEP/NOTE.TXT") << "x";
+  std::ofstream(folder + "/outside/SECRET.TXT") << "x";
+  fs::create_directory_symlink("SUB", folder + "/c/INSIDE");
+  fs::create_directory_symlink(folder + "/outside", folder + "/c/OUT");
+  fs::create_directory_symlink("../..", folder + "/c/SUB/UP");
+  fs::create_symlink(folder + "/outside/SECRET.TXT", folder + "/c/SECRET.TXT");
 }
 
 bool inside(const std::string& path, const std::string& root) {
@@ -71,7 +53,7 @@ void checkFolder(const pcside::dos::Folder& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bootOnce();
+  fuzzsupport::machineFolder("[drive A]\npath = a\nkind = floppy\n[drive C]\npath = c\nkind = fixed\n", prepare);
   if (size > 200) return 0;
   std::string_view path(reinterpret_cast<const char*>(data), size);
   pcside::MachineState& m = pcside::machine();

@@ -2,8 +2,6 @@
 // every value is one line of at most 255 characters without its line end,
 // upper-cased (the lines-per-page text as written), and the lines per page
 // is the number that text holds.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "pcside/boot.h"
+#include "fuzz/fuzz_machine.h"
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
 #include "shell/configuration.h"
@@ -22,32 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string g_folder;
-
-void removeMachine() {
-  pcside::detachMachine();
-  std::error_code ec;
-  fs::remove_all(g_folder, ec);
-}
-
-void bootOnce() {
-  if (!g_folder.empty()) return;
-  char pattern[] = "/tmp/pcside-fuzz-XXXXXX";
-  FUZZ_CHECK(mkdtemp(pattern) != nullptr);
-  g_folder = pattern;
-  std::atexit(removeMachine);
-  fs::create_directories(g_folder + "/c");
-  std::ofstream(g_folder + "/machine.ini") << "[drive C]\npath = c\nkind = fixed\n";
-  FUZZ_CHECK(pcside::bootMachine(g_folder, g_folder + "/machine.bin").empty());
-  pcside::machine().headless = 1;
-}
+void prepare(const std::string& folder) { fs::create_directories(folder + "/c"); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  bootOnce();
+  const std::string& folder = fuzzsupport::machineFolder("[drive C]\npath = c\nkind = fixed\n", prepare);
   {
-    std::ofstream out(g_folder + "/c/VARNOKSW.CFG", std::ios::binary | std::ios::trunc);
+    std::ofstream out(folder + "/c/VARNOKSW.CFG", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   try {
