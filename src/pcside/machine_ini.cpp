@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace pcside {
@@ -49,7 +50,8 @@ bool parseSize(const std::string& v, uint64_t& out) {
     scale = last == 'K' ? 1024ull : last == 'M' ? 1024ull * 1024 : 1024ull * 1024 * 1024;
   }
   unsigned long long n = 0;
-  if (!parseNumber(digits, n) || n == 0) return false;
+  // A count whose bytes do not fit would wrap round to a small drive.
+  if (!parseNumber(digits, n) || n == 0 || n > UINT64_MAX / scale) return false;
   out = n * scale;
   return true;
 }
