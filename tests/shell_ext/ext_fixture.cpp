@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,14 @@ std::string ExtMachine::printed() const {
 }
 
 bool ExtMachine::printerTouched() const { return std::filesystem::exists(folder() + "/printer.out"); }
+
+std::vector<std::string> RootFiles(const ExtMachine& m) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(m.drive('C')))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Status() { return shelltest::StatusText(); }
 

@@ -48,6 +48,9 @@ class ExtMachine : public testsupport::TestMachine {
   bool printerTouched() const;
 };
 
+// Names of the files (not folders) in drive C:'s root folder, sorted.
+std::vector<std::string> RootFiles(const ExtMachine& m);
+
 // The status line without trailing blanks (code page 437).
 std::string Status();
 

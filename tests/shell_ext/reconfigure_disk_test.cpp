@@ -3,8 +3,6 @@
 // the old one untouched, and the status says which.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,19 +13,9 @@
 namespace {
 
 using exttest::ExtMachine;
+using exttest::RootFiles;
 using exttest::Status;
 using shelltest::RunShell;
-
-const std::string kComments =
-    "* This is the configuration file for VARNOK V1.4.  Do NOT   *\r\n"
-    "* edit this file with an ASCII-Text editor.  To change this *\r\n"
-    "* file run VARNOK V1.4 and select F5.                       *\r\n";
-
-std::string FileText(const std::vector<std::string>& values) {
-  std::string text = kComments;
-  for (const std::string& v : values) text += v + "\r\n";
-  return text;
-}
 
 std::string Keys(int enters) {
   std::string keys;
@@ -49,14 +37,6 @@ std::vector<std::string> LongValues() {
 // The pattern *.TXT becomes *.DOC; everything else is kept.
 const std::string kChangePattern = "<F5><Del><Del><Del><Del><Del>*.DOC<Enter>" + Keys(13) + "S";
 
-std::vector<std::string> RootFiles(const ExtMachine& m) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(m.drive('C')))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Drive C: of 64K on RAM-disk clusters of 512 bytes, filled up to leave
 // room bytes free.
 struct SmallDisk {
@@ -73,10 +53,10 @@ struct SmallDisk {
 };
 
 TEST(ConfigurationSaveOnAFullDisk, ASaveThatDoesNotFitKeepsTheOldFileAndSaysSo) {
-  const std::string before = FileText(LongValues());
+  const std::string before = shelltest::ConfigText(LongValues());
   std::vector<std::string> changed = LongValues();
   changed[0] = "*.DOC";
-  const std::string after = FileText(changed);
+  const std::string after = shelltest::ConfigText(changed);
   ASSERT_GT(after.size(), 512u);
   ASSERT_LE(after.size(), 1024u);
   struct Case {
@@ -106,17 +86,17 @@ TEST(ConfigurationSaveAfterAnInterruptedSave, LeftOverScratchFilesDoNotStopIt) {
     ExtMachine m(LongValues(), false);
     // A new file cut short in the middle, longer than the one about to be
     // written so that a save writing over it without cutting would leave a tail.
-    if (c.newLeft) m.writeFile('C', "VARNOKSW.$$$", kComments + std::string(2000, 'x'));
-    if (c.oldLeft) m.writeFile('C', "VARNOKSW.$OL", kComments + "OLD\r\n");
+    if (c.newLeft) m.writeFile('C', "VARNOKSW.$$$", shelltest::ConfigText({}) + std::string(2000, 'x'));
+    if (c.oldLeft) m.writeFile('C', "VARNOKSW.$OL", shelltest::ConfigText({}) + "OLD\r\n");
     RunShell(m, kChangePattern);
     EXPECT_EQ(Status(), "Changes Used and Saved!") << c.name;
-    EXPECT_EQ(m.readFile('C', "VARNOKSW.CFG"), FileText(changed)) << c.name;
+    EXPECT_EQ(m.readFile('C', "VARNOKSW.CFG"), shelltest::ConfigText(changed)) << c.name;
     EXPECT_EQ(RootFiles(m), (std::vector<std::string>{"VARNOKSW.CFG"})) << c.name;
     // The next save works as well.
     RunShell(m, "<F5><Del><Del><Del><Del><Del>*.BAK<Enter>" + Keys(13) + "S");
     EXPECT_EQ(Status(), "Changes Used and Saved!") << c.name;
     changed[0] = "*.BAK";
-    EXPECT_EQ(m.readFile('C', "VARNOKSW.CFG"), FileText(changed)) << c.name;
+    EXPECT_EQ(m.readFile('C', "VARNOKSW.CFG"), shelltest::ConfigText(changed)) << c.name;
     changed[0] = "*.DOC";
   }
 }

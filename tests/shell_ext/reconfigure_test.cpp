@@ -22,6 +22,7 @@
 namespace {
 
 using exttest::ExtMachine;
+using exttest::RootFiles;
 using exttest::Row;
 using exttest::Status;
 using shelltest::RunShell;
@@ -46,14 +47,6 @@ std::string FileText(const std::vector<std::string>& values) {
   return text;
 }
 
-// Names of the files in drive C:'s root folder.
-std::vector<std::string> RootFiles(const ExtMachine& m) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(m.drive('C')))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(ConfigurationScreen, FirstValueCellForCell) {
   ExtMachine m;
