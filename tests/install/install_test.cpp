@@ -1,0 +1,69 @@
+// `cmake --install` into a DESTDIR gives a tree that runs on its own: the
+// launcher in bin, the programs in libexec/pcside, man pages, completion and
+// the README, and machine folders made by it run with the build folder gone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "install/installed_tree.h"
+#include "support/test_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using installtest::shellQuoted;
+
+const char* const kInstalledFiles[] = {
+    "usr/bin/pcside",
+    "usr/libexec/pcside/VARNOKSW",
+    "usr/libexec/pcside/QUIRZA",
+    "usr/libexec/pcside/MORVA14",
+    "usr/libexec/pcside/SKELVOR",
+    "usr/libexec/pcside/AREAD",
+    "usr/libexec/pcside/AWRITE",
+    "usr/libexec/pcside/JLINK",
+    "usr/libexec/pcside/ATIME",
+    "usr/libexec/pcside/AMOUSE",
+    "usr/libexec/pcside/COMMAND",
+    "usr/share/man/man1/pcside.1.gz",
+    "usr/share/man/man1/pcside-programs.1.gz",
+    "usr/share/bash-completion/completions/pcside",
+    "usr/share/doc/pcside/README.md",
+};
+
+// Makes a machine with the installed launcher, starts the shell and its help
+// program from it, and checks the screens they showed.
+void expectInstalledTreeRuns(const std::string& pcside, const std::string& work) {
+  std::string m = work + "/machine";
+  std::string out;
+  std::string script = shellQuoted(pcside) + " init " + shellQuoted(m) + " && " + shellQuoted(pcside) + " run -m " + shellQuoted(m) +
+                       " --keys " + shellQuoted("<dump:" + work + "/main.txt><F1><dump:" + work + "/help.txt>q<F1><Enter><Esc>y");
+  if (!installtest::canHideBuild()) std::cout << "(the build folder stays visible: no mount namespace here)\n";
+  ASSERT_EQ(installtest::shellWithoutBuild(script, &out), 0) << out;
+  auto main = testsupport::readDump(work + "/main.txt");
+  auto help = testsupport::readDump(work + "/help.txt");
+  ASSERT_TRUE(main.valid && help.valid) << out;
+  EXPECT_NE(main.lines[24].find("VARNOK V1.4"), std::string::npos) << main.lines[24];
+  EXPECT_NE(help.lines[1].find("Help Utility V1.0"), std::string::npos) << help.lines[1];
+}
+
+TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
+  char pattern[] = "/tmp/pcside-install-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string work = pattern, root = work + "/root";
+  std::string out;
+  ASSERT_EQ(installtest::shell("DESTDIR=" + shellQuoted(root) + " " + shellQuoted(PCSIDE_CMAKE) + " --install " +
+                                   shellQuoted(PCSIDE_BUILD_DIR) + " --prefix /usr",
+                               &out),
+            0)
+      << out;
+  for (const char* f : kInstalledFiles) EXPECT_TRUE(fs::exists(root + "/" + f)) << f;
+  // Nothing of the tests is installed.
+  for (const char* f : {"usr/bin/scriptprobe", "usr/libexec/pcside/scriptprobe", "usr/bin/test_cli"})
+    EXPECT_FALSE(fs::exists(root + "/" + f)) << f;
+  expectInstalledTreeRuns(root + "/usr/bin/pcside", work);
+  fs::remove_all(work);
+}
+
+}  // namespace
