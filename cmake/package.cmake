@@ -4,10 +4,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pcside)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven DOS file shell and Amiga transfer programs on an emulated PC side")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Runs the VARNOK V1.4 file shell, its help programs and the Amiga/DOS\n"
-    "transfer program in an ordinary terminal, on DOS drives made of host\n"
-    "folders and an Amiga side made of host folders.")
+set(CPACK_PACKAGE_DESCRIPTION "Runs the VARNOK V1.4 file shell, its help programs and the Amiga/DOS \
+transfer program in an ordinary terminal, on DOS drives made of host folders \
+and an Amiga side made of host folders.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
