@@ -5,7 +5,8 @@
 namespace installtest {
 
 int shell(const std::string& command, std::string* output) {
-  return testsupport::runCommand(command + " 2>&1", output);
+  // A session of its own: nothing started here can reach the caller's terminal.
+  return testsupport::runCommand("setsid -w /bin/sh -c " + shellQuoted(command) + " 2>&1", output);
 }
 
 std::string shellQuoted(const std::string& s) {

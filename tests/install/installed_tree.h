@@ -6,7 +6,8 @@
 
 namespace installtest {
 
-// Runs a shell command line; its stdout and stderr go to *output.
+// Runs a shell command line in a session of its own (no terminal); its
+// stdout and stderr go to *output.
 int shell(const std::string& command, std::string* output = nullptr);
 
 // A single-quoted shell word.
