@@ -139,6 +139,16 @@ TEST(ListSelection, ArrowsWrapWithinThePage) {
       {"full page: Right on 75", 150, "<Left><Right>", 1},
       {"second page: Left on its first", 150, "<PgDn><Left>", 75},
       {"second page: Down past its end", 150, "<End><Down>", 1},
+      // Each arrow once inside the page, once past each edge of it.
+      {"Left inside", 20, "<Right><Right><Left>", 2},
+      {"Up inside", 20, "<Down><Right><Right><Up>", 3},
+      {"Down onto the last", 20, "<Down><Down><Down><Right><Right><Right><Right>", 20},
+      {"Down from the last row's first entry", 18, "<Down><Down><Down><Down>", 1},
+      {"Up from the first row's last entry", 18, "<Right><Right><Right><Right><Up>", 18},
+      {"Right onto the last of a full page", 75, "<Left><Left><Right>", 75},
+      {"Down past the page's last row", 75, "<Left><Down>", 1},
+      {"Up from a short second page", 80, "<PgDn><Up>", 5},
+      {"Left on a one-entry page", 76, "<End><Left>", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "pcside/dos/dos.h"
 #include "pcside/machine.h"
@@ -82,6 +83,27 @@ TEST(DriveChange, ChangesToTheRootAndShowsTheLabel) {
   RunShell(dm.m, "<Alt-C>", "C:\\WORK");
   EXPECT_EQ(screenText(2, 18, 19), "DR: C DIR: <<ROOT>>");
   EXPECT_EQ(varnok::PreviousDirectory, "C:\\WORK");
+}
+
+TEST(DriveChange, EveryAltKeyFromAToHSelectsItsOwnDrive) {
+  std::vector<testsupport::DriveSpec> drives;
+  for (char letter = 'A'; letter <= 'H'; ++letter)
+    drives.push_back(Drive(letter, letter <= 'B' ? "floppy" : "fixed", "", letter <= 'B' ? "360K" : "20M"));
+  TestMachine m(drives);
+  // The shell starts where its configuration is: on every drive here.
+  for (char letter = 'A'; letter <= 'H'; ++letter) {
+    m.writeFile(letter, "VARNOKSW.CFG", StandardConfig("*.TXT"));
+    m.writeFile(letter, std::string("ON") + letter + ".TXT", "x");
+  }
+  for (char letter = 'A'; letter <= 'H'; ++letter) {
+    SCOPED_TRACE(std::string("Alt-") + letter);
+    const std::string other(1, letter == 'C' ? 'D' : 'C');
+    RunShell(m, "<Alt-" + std::string(1, letter) + ">", other + ":\\");
+    EXPECT_EQ(pcside::dos::currentDrive(), letter - 'A');
+    EXPECT_EQ(screenText(2, 18, 19), std::string("DR: ") + letter + " DIR: <<ROOT>>");
+    EXPECT_EQ(ListCell(1), Cell(std::string("ON") + letter + ".TXT"));
+    EXPECT_EQ(varnok::PreviousDirectory, other + ":\\");
+  }
 }
 
 TEST(InvalidKeys, BellAndMessageOnly) {

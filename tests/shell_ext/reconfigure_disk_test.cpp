@@ -101,4 +101,14 @@ TEST(ConfigurationSaveAfterAnInterruptedSave, LeftOverScratchFilesDoNotStopIt) {
   }
 }
 
+TEST(ConfigurationSave, TheNewFileKeepsTheOldOnesAttributesAndIsMarkedChanged) {
+  ExtMachine m(LongValues(), false);
+  ASSERT_EQ(pcside::dos::setAttributes("C:\\VARNOKSW.CFG", pcside::dos::kHidden | pcside::dos::kSystem), 0);
+  RunShell(m, kChangePattern);
+  EXPECT_EQ(Status(), "Changes Used and Saved!");
+  uint8_t attributes = 0;
+  ASSERT_EQ(pcside::dos::getAttributes("C:\\VARNOKSW.CFG", attributes), 0);
+  EXPECT_EQ(attributes, pcside::dos::kHidden | pcside::dos::kSystem | pcside::dos::kArchive);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "transfer/list_entry.h"
 #include "transfer/program_state.h"
 #include "transfer/text_lines.h"
+#include "transfer/transfer.h"
 #include "transfer/transfer_fixture.h"
 
 namespace {
@@ -131,6 +132,21 @@ TEST_F(AmigaList, FourHundredNamesAtMostWithTheParentCounted) {
   ASSERT_EQ(State().ListCount, 400);
   EXPECT_EQ(EntryText(State().ListEntries[1]), kParent);
   EXPECT_EQ(EntryName(State().ListEntries[400]), "file398");
+}
+
+TEST_F(AmigaList, AThirtyCharacterNameKeepsItsLastCharacter) {
+  const std::string file = "abcdefghijklmnopqrstuvwxyz0123";  // 30 characters, the longest an Amiga name has
+  const std::string folder = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012Z";
+  List("DH0:", {"/" + file, "/" + folder + "/inner.c"});
+  ASSERT_EQ(Read(""), 0);
+  ASSERT_EQ(State().ListCount, 2);
+  EXPECT_EQ(Entries()[0], " " + file + std::string(10, ' ') + "703/17/87 13:05 ");
+  EXPECT_EQ(EntryName(State().ListEntries[1]), file) << "the name a transfer sends";
+  EXPECT_EQ(AmigaToDosCommandLine(1).substr(0, 6 + 4 + 31), "AREAD DH0:" + file + " ");
+  EXPECT_EQ(Entries()[1].substr(0, 33), " <" + folder + " ") << "the > gives way, not the name";
+  EXPECT_EQ(DirectoryName(State().ListEntries[2]), folder);
+  ASSERT_EQ(Read("/" + folder), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"<PARENT>", "inner.c"}));
 }
 
 TEST_F(AmigaList, AnEmptyListFileIsAGeneralFailure) {

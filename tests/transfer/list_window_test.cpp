@@ -209,6 +209,52 @@ TEST_F(ListWindow, HeadersAndPaths) {
   EXPECT_EQ(transfertest::Text(1, 3, 17), "[ DOS DIRECTORY ]");
 }
 
+TEST_F(ListWindow, PagingWithJustOneEntryMoreThanTheWindowHolds) {
+  struct Case {
+    int count;
+    const char* keys;
+    const char* first;  // entry on window row 1
+    const char* last;   // on window row 13, "" when blank
+    int barRow;
+  } cases[] = {
+      // Fourteen entries: the window plus one. PgDn pages only while more
+      // than the shown entries follow, so it stays; the bar still reaches 14.
+      {14, "<PgDn>", "01", "13", 1},
+      {14, "<End><Down>", "02", "14", 13},
+      {14, "<CtrlEnd>", "02", "14", 1},
+      {14, "<CtrlEnd><PgUp>", "01", "13", 1},
+      {14, "<CtrlEnd><End>", "02", "14", 13},
+      // Fifteen: PgDn shows the last two, PgUp goes back to the first page.
+      {15, "<PgDn>", "14", "", 1},
+      {15, "<PgDn><End>", "14", "", 2},
+      {15, "<PgDn><PgUp>", "01", "13", 1},
+      {15, "<PgDn><Up>", "13", "", 1},
+      // Twenty-seven: the second page ends with the last entry, so no third.
+      {27, "<PgDn><PgDn>", "14", "26", 1},
+      {27, "<PgDn><End><Down>", "15", "27", 13},
+  };
+  for (const Case& c : cases) {
+    FillFiles(c.count);
+    EXPECT_EQ(Browse(std::string(c.keys) + "<dump:shot><Esc>"), 0) << c.count << " " << c.keys;
+    testsupport::Dump d = Dump("shot");
+    ASSERT_TRUE(d.valid);
+    EXPECT_EQ(Shown(d, 1), c.first) << c.count << " " << c.keys;
+    EXPECT_EQ(Shown(d, 13), c.last) << c.count << " " << c.keys;
+    EXPECT_EQ(BarRow(d), c.barRow) << c.count << " " << c.keys;
+  }
+}
+
+TEST_F(ListWindow, KeysOutsideTheListFamilyLeaveTheBarWhereItIs) {
+  for (const char* key : {"<Left>", "<Right>", "<Ins>", "<Del>", "<F1>", "<Tab>", "<Bksp>", "x", " "}) {
+    FillFiles(20);
+    EXPECT_EQ(Browse(std::string("<Down><Down>") + key + "<dump:shot><Esc>"), 0) << key;
+    testsupport::Dump d = Dump("shot");
+    EXPECT_EQ(Shown(d, 1), "01") << key;
+    EXPECT_EQ(BarRow(d), 3) << key;
+    EXPECT_FALSE(IsMarked(State().ListEntries[3])) << key;
+  }
+}
+
 TEST(SortEntriesTest, DirectoriesFirstThenFilesWithoutRegardToCase) {
   ResetState();
   for (const char* text : {" b.txt", " A.TXT", " a", " <SUB>", " !bang", " <Zoo>", " <abc>"}) AddEntry(MakeEntry(text));
