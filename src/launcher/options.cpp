@@ -66,6 +66,7 @@ std::string parseOptions(const std::vector<std::string>& args, const std::vector
       out.help = true;
       continue;
     }
+    if (a.rfind("--help=", 0) == 0) return "option --help takes no value";
     if (a[1] == '-') {
       size_t eq = a.find('=');
       std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);

@@ -87,6 +87,8 @@ TEST_F(CommandLine, MisuseGivesAShortUsageOnStderrAndExitTwo) {
       {{"screen", "--machine"}, 2, Stream::Err, "needs a value"},
       {{"run", "--cd=x", "--cd"}, 2, Stream::Err, "option --cd needs a value"},
       {{"help", "run", "init"}, 2, Stream::Err, "one command name"},
+      {{"run", "--help=yes"}, 2, Stream::Err, "option --help takes no value"},
+      {{"init", "--keys=q", "m"}, 2, Stream::Err, "unknown option '--keys'"},
   };
   for (const Case& c : cases) check(c);
   // Nothing that looked like an option became a folder.
