@@ -2,8 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "pcside/boot.h"
-#include "pcside/program_folder.h"
+#include "machine_folder.h"
 #include "typed_command.h"
 
 namespace launcher {
@@ -11,7 +10,7 @@ namespace {
 
 int init(const Invocation& inv) {
   const std::string& folder = inv.operands[0];
-  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
+  std::string err = makeMachineFolder(folder);
   if (!err.empty()) {
     std::fprintf(stderr, "pcside init: %s\n", err.c_str());
     return kExitFailed;

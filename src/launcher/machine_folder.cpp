@@ -29,12 +29,20 @@ bool ensureMachineFolder(const std::string& folder, bool isDefault) {
                  typedLauncherName().c_str(), shellWord(folder).c_str());
     return false;
   }
-  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
+  std::string err = makeMachineFolder(folder);
   if (!err.empty()) {
     std::fprintf(stderr, "pcside: %s\n", err.c_str());
     return false;
   }
   return true;
+}
+
+std::string makeMachineFolder(const std::string& folder) {
+  // Without the shell the folder could not start; say so instead of making it.
+  if (pcside::findProgram("VARNOKSW").empty())
+    return "the programs of the PC side are not in " + pcside::programFolder() +
+           " (a broken installation? PCSIDE_PROGRAMS names another folder)";
+  return pcside::initMachineFolder(folder, pcside::programFolder());
 }
 
 std::string runningMarker(const std::string& folder) { return folder + "/.running"; }

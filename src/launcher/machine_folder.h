@@ -17,6 +17,9 @@ std::string machineFolderOf(const Invocation& inv, bool& isDefault);
 // another one without machine.ini is reported on stderr.
 bool ensureMachineFolder(const std::string& folder, bool isDefault);
 
+// Makes a ready machine folder (see `pcside init`); "" or what went wrong.
+std::string makeMachineFolder(const std::string& folder);
+
 // The running machine of a folder is named in this file while it runs.
 std::string runningMarker(const std::string& folder);
 

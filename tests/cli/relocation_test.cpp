@@ -130,4 +130,22 @@ TEST(Relocation, WhatAProgramFileNamesDecidesWhatStarts) {
   }
 }
 
+TEST(Relocation, InitWithoutTheProgramsSaysSoAndMakesNothing) {
+  clitest::TempFolder temp, emptyPrograms;
+  std::string m = temp.path + "/m";
+  for (const std::string& command : {std::string("init"), std::string("run")}) {
+    std::vector<std::string> args = command == "init" ? std::vector<std::string>{"init", m}
+                                                      : std::vector<std::string>{"run", "--keys", "q"};
+    // run makes the default machine folder on first use, in XDG_DATA_HOME.
+    auto o = runIsolated(launcher(), args, temp.path,
+                         {"PCSIDE_PROGRAMS=" + emptyPrograms.path, "XDG_DATA_HOME=" + temp.path + "/data"});
+    EXPECT_EQ(o.exitCode, 1) << command << ": " << o.out;
+    EXPECT_NE(o.err.find("the programs of the PC side are not in " + emptyPrograms.path), std::string::npos)
+        << command << ": " << o.err;
+    EXPECT_EQ(o.out, "") << command;
+  }
+  EXPECT_FALSE(fs::exists(m));
+  EXPECT_FALSE(fs::exists(temp.path + "/data/pcside/machine/machine.ini"));
+}
+
 }  // namespace
