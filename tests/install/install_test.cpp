@@ -1,6 +1,7 @@
 // `cmake --install` into a DESTDIR gives a tree that runs on its own: the
 // launcher in bin, the programs in libexec/pcside, man pages, completion and
-// the README, and machine folders made by it run with the build folder gone.
+// the README; machine folders made by it or by the build run from it with
+// the build folder out of sight.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,17 +33,16 @@ const char* const kInstalledFiles[] = {
     "usr/share/doc/pcside/README.md",
 };
 
-// Makes a machine with the installed launcher, starts the shell and its help
-// program from it, and checks the screens they showed.
-void expectInstalledTreeRuns(const std::string& pcside, const std::string& work) {
-  std::string m = work + "/machine";
+// Starts the shell of machine folder m and its help program with the
+// installed launcher, the build out of sight, and checks the screens shown.
+void expectInstalledTreeRuns(const std::string& pcside, const std::string& m) {
   std::string out;
-  std::string script = shellQuoted(pcside) + " init " + shellQuoted(m) + " && " + shellQuoted(pcside) + " run -m " + shellQuoted(m) +
-                       " --keys " + shellQuoted("<dump:" + work + "/main.txt><F1><dump:" + work + "/help.txt>q<F1><Enter><Esc>y");
+  std::string script = shellQuoted(pcside) + " run -m " + shellQuoted(m) + " --keys " +
+                       shellQuoted("<dump:" + m + "/main.txt><F1><dump:" + m + "/help.txt>q<F1><Enter><Esc>y");
   if (!installtest::canHideBuild()) std::cout << "(the build folder stays visible: no mount namespace here)\n";
-  ASSERT_EQ(installtest::shellWithoutBuild(script, &out), 0) << out;
-  auto main = testsupport::readDump(work + "/main.txt");
-  auto help = testsupport::readDump(work + "/help.txt");
+  ASSERT_EQ(installtest::shellWithoutBuild(script, &out), 0) << m << ": " << out;
+  auto main = testsupport::readDump(m + "/main.txt");
+  auto help = testsupport::readDump(m + "/help.txt");
   ASSERT_TRUE(main.valid && help.valid) << out;
   EXPECT_NE(main.lines[24].find("VARNOK V1.4"), std::string::npos) << main.lines[24];
   EXPECT_NE(help.lines[1].find("Help Utility V1.0"), std::string::npos) << help.lines[1];
@@ -62,7 +62,17 @@ TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
   // Nothing of the tests is installed.
   for (const char* f : {"usr/bin/scriptprobe", "usr/libexec/pcside/scriptprobe", "usr/bin/test_cli"})
     EXPECT_FALSE(fs::exists(root + "/" + f)) << f;
-  expectInstalledTreeRuns(root + "/usr/bin/pcside", work);
+  // A machine folder made by the installed launcher, and one made by the build.
+  std::string pcside = root + "/usr/bin/pcside";
+  ASSERT_EQ(installtest::shellWithoutBuild(shellQuoted(pcside) + " init " + shellQuoted(work + "/own"), &out), 0)
+      << out;
+  ASSERT_EQ(installtest::shell(shellQuoted(testsupport::binFolder() + "/pcside") + " init " +
+                                   shellQuoted(work + "/from-build"),
+                               &out),
+            0)
+      << out;
+  expectInstalledTreeRuns(pcside, work + "/own");
+  expectInstalledTreeRuns(pcside, work + "/from-build");
   fs::remove_all(work);
 }
 
