@@ -11,6 +11,7 @@ const std::vector<const Command*>& commandTable() {
       &runCommand(),
       &screenCommand(),
       &amigaListCommand(),
+      &printCommand(),
   };
   return table;
 }

@@ -9,5 +9,6 @@ const Command& initCommand();
 const Command& runCommand();
 const Command& screenCommand();
 const Command& amigaListCommand();
+const Command& printCommand();
 
 }  // namespace launcher

@@ -18,6 +18,7 @@
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
+#include "pcside/printer/failure_log.h"
 
 namespace launcher {
 namespace {
@@ -72,8 +73,11 @@ int startProgram(const std::string& folder, const std::string& machineFile, cons
   }
   std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
   int exitCode = 0;
+  const std::string machineFolder = pcside::machine().machineFolder;
+  const long printerLog = pcside::printer::failureLogMark(machineFolder);
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, SIG_DFL);
+  pcside::printer::reportFailuresSince(machineFolder, printerLog, stderr);
   unlink(runningMarker(folder).c_str());
   if (dosErr == 0) return exitCode;
   std::fprintf(stderr, "pcside run: %s: %s (DOS error %d)\n", program.c_str(), dosErrorText(dosErr), dosErr);

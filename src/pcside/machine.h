@@ -24,6 +24,10 @@ constexpr int kShortNameLogBytes = 8 << 20;  // untouched pages of the file stay
 
 enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4 };
 
+// Where a finished print job goes: appended to a file, fed to a host
+// command, or made into a PDF in a folder.
+enum class PrinterSink : uint8_t { None = 0, File = 1, Command = 2, PdfFolder = 3 };
+
 struct DriveSlot {
   DriveKind kind;             // None: the drive letter does not exist
   uint8_t readOnly;
@@ -87,8 +91,12 @@ struct MachineState {
   uint8_t ansiState[16];                 // escape-sequence parser of DOS output
   AttrFallback attrFallback[kAttrFallbackSlots];
 
-  // Printer (LPT1): a file appended to, or a host command fed through a pipe.
-  uint8_t printerIsCommand;
+  // Printer (LPT1): the sink of finished jobs, its file, command line or
+  // folder, how jobs are cut and how long a page is.
+  PrinterSink printerSink;
+  uint8_t printerCommandGetsPdf;         // the command is fed the PDF, not the raw bytes
+  uint16_t printerPageLines;
+  uint32_t printerIdleMs;                // 0: a job ends only with its program
   char printerTarget[kHostPathSize];
 
   // Amiga side.
@@ -117,7 +125,7 @@ struct MachineState {
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
-constexpr uint32_t kMachineLayoutVersion = 1;
+constexpr uint32_t kMachineLayoutVersion = 2;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

@@ -173,11 +173,8 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
         return fail("unknown key '" + key + "' in [dos]");
       }
     } else if (section == "printer") {
-      if (key == "file") s.printerFile = absolute(folder, value);
-      else if (key == "command") s.printerCommand = value;
-      else return fail("unknown key '" + key + "' in [printer]");
-      if (!s.printerFile.empty() && !s.printerCommand.empty())
-        return fail("the printer is either a file or a command, not both");
+      std::string err = parsePrinterKey(key, value, folder, s.printer);
+      if (!err.empty()) return fail(err);
     } else if (section == "amiga") {
       std::string volume = upper(key);
       if (!volume.empty() && volume.back() == ':') volume.pop_back();
@@ -233,13 +230,7 @@ void applySettings(const MachineSettings& s, MachineState& m) {
   m.equipmentWord = eq;
   std::strncpy(m.envPath, s.dosPath.c_str(), sizeof m.envPath - 1);
   std::strncpy(m.comspec, s.comspec.c_str(), sizeof m.comspec - 1);
-  if (!s.printerCommand.empty()) {
-    m.printerIsCommand = 1;
-    std::strncpy(m.printerTarget, s.printerCommand.c_str(), sizeof m.printerTarget - 1);
-  } else {
-    m.printerIsCommand = 0;
-    std::strncpy(m.printerTarget, s.printerFile.c_str(), sizeof m.printerTarget - 1);
-  }
+  applyPrinterSettings(s.printer, m);
   for (size_t i = 0; i < s.amiga.size() && i < kAmigaVolumeCount; ++i) {
     std::strncpy(m.amiga[i].name, s.amiga[i].volume.c_str(), sizeof m.amiga[i].name - 1);
     std::strncpy(m.amiga[i].hostPath, s.amiga[i].path.c_str(), sizeof m.amiga[i].hostPath - 1);

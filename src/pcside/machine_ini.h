@@ -6,7 +6,8 @@
 //   [bios]               model (hex byte), memory (K), floppies, printers
 //   [dos]                path, comspec, shell (DOS path of the program `pcside run`
 //                        starts when none is named), start (its current directory)
-//   [printer]            file (appended to) or command (fed through a pipe)
+//   [printer]            file, command or pdf (folder), format, idle-timeout,
+//                        page-length (see printer/printer_settings.h)
 //   [amiga]              VOLUME = folder, e.g. RAM = amiga/ram
 //   [terminal]           esc-timeout (milliseconds)
 //
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "pcside/machine.h"
+#include "pcside/printer/printer_settings.h"
 
 namespace pcside {
 
@@ -46,8 +48,7 @@ struct MachineSettings {
   std::string comspec = "C:\\COMMAND.COM";
   std::string shellProgram;
   std::string startDirectory;
-  std::string printerFile;
-  std::string printerCommand;
+  PrinterSettings printer;
   std::vector<AmigaSetting> amiga;
   int escTimeoutMs = 0;
 };

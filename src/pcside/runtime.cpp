@@ -12,6 +12,8 @@
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
+#include "pcside/printer/failure_log.h"
+#include "pcside/printer/lpt1.h"
 #include "pcside/terminal/terminal.h"
 
 namespace pcside {
@@ -28,6 +30,7 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
   } catch (const Halt& h) {
     code = h.code;
   }
+  printer::endJob();  // a print job ends with the program that sent it
   if (presenting) terminal::close();
   return code;
 }
@@ -71,8 +74,10 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     setenv("PCSIDE_MACHINE", file.c_str(), 1);
     ownMachine = true;
   }
+  const long printerLog = ownMachine ? printer::failureLogMark(machine().machineFolder) : 0;
   int code = runAttached(tail, body);
   if (ownMachine) {
+    printer::reportFailuresSince(machine().machineFolder, printerLog, stderr);
     std::string file = machinePath();
     detachMachine();
     unlink(file.c_str());

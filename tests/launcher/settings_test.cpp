@@ -73,7 +73,8 @@ TEST(MachineIni, ReadsEverySection) {
   EXPECT_EQ(s.modelByte, 0xFC);
   EXPECT_EQ(s.memoryK, 512);
   EXPECT_EQ(s.dosPath, "C:\\;C:\\DOS");
-  EXPECT_EQ(s.printerCommand, "lpr -P x");
+  EXPECT_EQ(s.printer.sink, pcside::PrinterSink::Command);
+  EXPECT_EQ(s.printer.target, "lpr -P x");
   ASSERT_EQ(s.amiga.size(), 1u);
   EXPECT_EQ(s.amiga[0].volume, "RAM");
   EXPECT_EQ(s.amiga[0].path, "/m/amiga/ram");

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "pcside/bios.h"
-#include "pcside/printer.h"
+#include "pcside/printer/lpt1.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(Printer, ACommandPrinterGetsTheBytesOnItsInput) {
   char dir[] = "/tmp/pcside-lpt-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string out = std::string(dir) + "/piped.out";
-  testsupport::TestMachine piped(kOnlyC, "[printer]\ncommand = cat > '" + out + "'\n");
+  testsupport::TestMachine piped(kOnlyC, "[printer]\ncommand = tee '" + out + "'\n");
   ASSERT_TRUE(pcside::printer::write("page\f", 5));
   pcside::printer::endJob();  // the command sees the end of its input
   EXPECT_EQ(slurp(out), "page\f");

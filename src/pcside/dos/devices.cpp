@@ -7,7 +7,7 @@
 
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
-#include "pcside/printer.h"
+#include "pcside/printer/lpt1.h"
 
 namespace pcside::dos {
 namespace {

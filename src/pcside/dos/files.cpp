@@ -15,7 +15,7 @@
 #include "pcside/dos/host_errors.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
-#include "pcside/printer.h"
+#include "pcside/printer/lpt1.h"
 
 namespace pcside::dos {
 namespace {

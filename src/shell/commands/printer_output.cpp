@@ -1,7 +1,7 @@
 #include "shell/commands/printer_output.h"
 
 #include "pcside/dos/dos.h"
-#include "pcside/printer.h"
+#include "pcside/printer/lpt1.h"
 #include "shell/state.h"
 
 namespace varnok {

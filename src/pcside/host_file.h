@@ -1,0 +1,11 @@
+// A whole host file read into memory.
+#pragma once
+
+#include <string>
+
+namespace pcside {
+
+// False (errno set) when the file cannot be opened.
+bool readHostFile(const std::string& path, std::string& bytes);
+
+}  // namespace pcside
