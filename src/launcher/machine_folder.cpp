@@ -3,10 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "pcside/boot.h"
+#include "pcside/host_file.h"
 #include "pcside/program_folder.h"
 #include "typed_command.h"
 
@@ -47,13 +46,6 @@ std::string makeMachineFolder(const std::string& folder) {
 
 std::string runningMarker(const std::string& folder) { return folder + "/.running"; }
 
-bool readWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
+bool readWholeFile(const std::string& path, std::string& text) { return pcside::readHostFile(path, text); }
 
 }  // namespace launcher
