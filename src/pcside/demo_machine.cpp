@@ -146,7 +146,9 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
       "[bios]\nmodel = FE\nmemory = 640\nfloppies = 2\nprinters = 1\n\n"
       "[dos]\npath = C:\\;C:\\DOS;C:\\JANUS\ncomspec = C:\\COMMAND.COM\n"
       "shell = C:\\VARNOK\\VARNOKSW.EXE\nstart = C:\\VARNOK\n\n"
-      "[printer]\nfile = printer.out\n\n"
+      "[printer]\nfile = printer.out\n"
+      "; or command = lp -d QUEUE (with format = pdf it is fed the PDF), or pdf = prints/\n"
+      "; idle-timeout = 5 (seconds), page-length = 66 (lines)\n\n"
       "[amiga]\nRAM = amiga/ram\nDH0 = amiga/dh0\nDF0 = amiga/df0\n";
   if (!writeText(folder + "/machine.ini", ini)) return folder + "/machine.ini: cannot be written";
   return "";

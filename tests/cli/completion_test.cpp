@@ -38,12 +38,13 @@ TEST(Completion, OffersTheLaunchersCommandsOptionsAndFolders) {
     std::string typed;
     std::string offered;
   } cases[] = {
-      {pcside + " ", "--help --version amiga-list help init run screen "},
+      {pcside + " ", "--help --version amiga-list help init print run screen "},
       {pcside + " r", "run "},
       {pcside + " help s", "screen "},
       {pcside + " run --k", "--keys --keys-file "},
       {pcside + " run -", "--cd --dump --help --keys --keys-file --machine -h -m "},
       {pcside + " screen --", "--help --machine "},
+      {pcside + " print --p", "--page --pdf --png "},
       {pcside + " run -m ma", "machines "},
       {pcside + " run --machine ", "machines "},
       {pcside + " run --keys-file k", "keys.txt "},

@@ -43,7 +43,8 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
   std::string depends, linked;
   ASSERT_EQ(shell("dpkg-deb -f " + shellQuoted(deb) + " Depends", &depends), 0);
   ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/pcside"), &linked), 0);
-  for (const char* package : {"libc6", "libstdc++6"}) EXPECT_NE(depends.find(package), std::string::npos) << depends;
+  for (const char* package : {"libc6", "libstdc++6", "libcairo2", "fonts-dejavu-core"})
+    EXPECT_NE(depends.find(package), std::string::npos) << depends;
   if (linked.find("libncursesw.so.6") != std::string::npos) {
     EXPECT_NE(depends.find("libncursesw6"), std::string::npos) << depends;
   }
