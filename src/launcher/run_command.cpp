@@ -18,6 +18,7 @@
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
+#include "pcside/printer/abandoned_jobs.h"
 #include "pcside/printer/failure_log.h"
 
 namespace launcher {
@@ -77,6 +78,8 @@ int startProgram(const std::string& folder, const std::string& machineFile, cons
   const long printerLog = pcside::printer::failureLogMark(machineFolder);
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, SIG_DFL);
+  // Every program of the run has ended: what a dead one left spooled is its job.
+  pcside::printer::handOnAbandonedJobs(pcside::printer::printerTargetOf(pcside::machine()));
   pcside::printer::reportFailuresSince(machineFolder, printerLog, stderr);
   unlink(runningMarker(folder).c_str());
   if (dosErr == 0) return exitCode;

@@ -61,6 +61,15 @@ TEST(PrintJobs, AProgramThatEndsMidPageGivesAJob) {
   EXPECT_EQ(recorder.jobs(), (std::vector<std::string>{"half a page\r\n", "another program\r\n"}));
 }
 
+TEST(PrintJobs, AProgramKilledMidJobStillGivesItsJob) {
+  JobRecorder recorder;
+  SenderMachine m("command = " + recorder.commandLine());
+  m.send("killed in the middle");
+  m.send("next program");
+  EXPECT_EQ(recorder.jobs(), (std::vector<std::string>{"killed in the middle\r\n", "next program\r\n"}));
+  EXPECT_EQ(FilesIn(m.folder() + "/spool"), std::vector<std::string>{});
+}
+
 TEST(PrintJobs, AFilePrinterGetsTheJobsAppended) {
   SenderMachine m("file = lpt1.out");
   m.writeFile('C', "../lpt1.out", "earlier\n");

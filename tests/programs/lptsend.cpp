@@ -1,6 +1,8 @@
 // A test child program: opens LPT1, sends its command tail (without the
 // leading blank) and CR LF, and ends without closing the printer or
-// feeding the page, as a program that ends mid-page does.
+// feeding the page, as a program that ends mid-page does. With a tail that
+// starts "killed", it dies by SIGKILL after sending instead.
+#include <csignal>
 #include <string>
 
 #include "pcside/dos/dos.h"
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
     const std::string line = (tail.empty() ? tail : tail.substr(1)) + "\r\n";
     size_t done = 0;
     if (pcside::dos::writeFile(printer, line.data(), line.size(), done) != 0) pcside::halt(3);
+    if (line.rfind("killed", 0) == 0) std::raise(SIGKILL);
   });
 }
