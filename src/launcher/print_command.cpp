@@ -1,9 +1,12 @@
 // pcside print: a saved LPT1 stream as the printer would have put it on
 // paper, as a PDF of every page or a PNG picture of one.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "commands.h"
 #include "machine_folder.h"
@@ -49,12 +52,22 @@ std::string outputOf(const Invocation& inv, long& page) {
   return "";
 }
 
-std::string render(const std::vector<pcside::printer::Page>& pages, const Invocation& inv, long page,
-                   const std::string& stream) {
-  if (inv.has("pdf")) return pcside::printer::writePdf(pages, inv.value("pdf"));
-  if (page > static_cast<long>(pages.size()))
-    return stream + " has " + std::to_string(pages.size()) + " page(s), not " + std::to_string(page);
-  return pcside::printer::writePng(pages[page - 1], inv.value("png"));
+// Writes the PDF or the PNG; pages gets how many pages the stream made.
+std::string render(const std::string& bytes, const pcside::printer::PaperFormat& format, const Invocation& inv,
+                   long page, const std::string& stream, size_t& pages) {
+  if (inv.has("pdf")) {
+    std::string err = pcside::printer::writePdf(bytes, format, inv.value("pdf"), &pages);
+    if (pages == 0) unlink(inv.value("pdf").c_str());
+    return err;
+  }
+  std::optional<pcside::printer::Page> chosen;
+  long number = 0;
+  pages = pcside::printer::layOutPages(bytes, format, [&](const pcside::printer::Page& p) {
+    if (++number == page) chosen = p;
+  });
+  if (pages == 0) return "";
+  if (!chosen) return stream + " has " + std::to_string(pages) + " page(s), not " + std::to_string(page);
+  return pcside::printer::writePng(*chosen, inv.value("png"));
 }
 
 int print(const Invocation& inv) {
@@ -63,25 +76,25 @@ int print(const Invocation& inv) {
   bool isDefault = false;
   const std::string folder = machineFolderOf(inv, isDefault);
   std::string stream = inv.operands.empty() ? "" : inv.operands[0];
-  int pageLines = pcside::kDefaultPageLines;
-  if (!readMachine(folder, stream, pageLines)) return kExitFailed;
+  pcside::printer::PaperFormat format;
+  format.lines = pcside::kDefaultPageLines;
+  if (!readMachine(folder, stream, format.lines)) return kExitFailed;
   std::string bytes;
   if (!pcside::readHostFile(stream, bytes)) {
     std::fprintf(stderr, "pcside print: %s: %s\n", stream.c_str(), std::strerror(errno));
     return kExitFailed;
   }
-  pcside::printer::PaperFormat format;
-  format.lines = pageLines;
-  const std::vector<pcside::printer::Page> pages = pcside::printer::layOutPages(bytes, format);
-  if (pages.empty()) {
+  size_t pages = 0;
+  const std::string err = render(bytes, format, inv, page, stream, pages);
+  if (pages == 0) {
     std::fprintf(stderr, "pcside print: %s: nothing was printed\n", stream.c_str());
     return kExitFailed;
   }
-  if (std::string err = render(pages, inv, page, stream); !err.empty()) {
+  if (!err.empty()) {
     std::fprintf(stderr, "pcside print: %s\n", err.c_str());
     return kExitFailed;
   }
-  std::printf("%s: %zu page(s); %s written\n", stream.c_str(), pages.size(),
+  std::printf("%s: %zu page(s); %s written\n", stream.c_str(), pages,
               (inv.has("pdf") ? inv.value("pdf") : inv.value("png")).c_str());
   return 0;
 }

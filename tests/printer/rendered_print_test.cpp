@@ -70,8 +70,9 @@ TEST_P(RenderedPrint, PagesReadBackAsPrinted) {
   const RenderCase& c = GetParam();
   const std::string stream = printertest::PrintStream(c.content, c.linesPerPage, c.keys);
   ASSERT_FALSE(stream.empty());
-  const auto pages = pcside::printer::layOutPages(stream, pcside::printer::PaperFormat{});
-  ASSERT_EQ(pcside::printer::writePdf(pages, pdf_), "");
+  size_t pages = 0;
+  ASSERT_EQ(pcside::printer::writePdf(stream, {}, pdf_, &pages), "");
+  EXPECT_EQ(pages, c.pages.size());
 
   EXPECT_EQ(printertest::PdfText(pdf_), c.pages);
 

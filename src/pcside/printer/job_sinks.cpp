@@ -53,7 +53,7 @@ std::string appendJobToFile(const std::string& jobPath, const std::string& file)
 std::string writeJobPdf(const std::string& jobPath, const PaperFormat& format, const std::string& pdfPath) {
   std::string bytes;
   if (!readHostFile(jobPath, bytes)) return failure(jobPath);
-  return writePdf(layOutPages(bytes, format), pdfPath);
+  return writePdf(bytes, format, pdfPath);
 }
 
 std::string writeJobPdfInto(const std::string& jobPath, const PaperFormat& format, const std::string& folder,

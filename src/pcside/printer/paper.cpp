@@ -12,13 +12,13 @@ constexpr int kTabWidth = 8;
 // The print head over the paper.
 class Head {
  public:
-  explicit Head(const PaperFormat& format) : format_(format) {}
+  Head(const PaperFormat& format, const PageSink& sink) : format_(format), sink_(sink), page_(format) {}
 
   void take(uint8_t byte) {
     switch (byte) {
       case kCarriageReturn: column_ = 0; return;
       case kLineFeed: lineFeed(); return;
-      case kFormFeed: formFeed(); return;
+      case kFormFeed: eject(); return;
       case kBackspace: column_ = std::max(0, column_ - 1); return;
       case kTab: advance(kTabWidth - column_ % kTabWidth); return;
       default: break;
@@ -29,50 +29,40 @@ class Head {
       lineFeed();
     }
     if (byte != kSpace && byte != kNoBreakSpace) {  // blanks leave no ink
-      currentPage().at(line_, column_).strike(byte);
+      page_.at(line_, column_).strike(byte);
       touched_ = true;
     }
     ++column_;
   }
 
-  std::vector<Page> finish(bool anyBytes) {
-    if (!touched_ && pages_.size() > ejected_) pages_.pop_back();
-    if (pages_.empty() && anyBytes) pages_.emplace_back(format_);
-    return std::move(pages_);
+  size_t finish(bool anyBytes) {
+    if (touched_ || (ejected_ == 0 && anyBytes)) eject();
+    return ejected_;
   }
 
  private:
-  Page& currentPage() {
-    while (pages_.size() <= ejected_) pages_.emplace_back(format_);
-    return pages_[ejected_];
-  }
-
   void advance(int columns) { column_ = std::min(column_ + columns, format_.columns); }
 
   void lineFeed() {
     touched_ = true;
-    currentPage();
-    if (++line_ < format_.lines) return;
-    nextPage();
+    if (++line_ == format_.lines) eject();
   }
 
-  void formFeed() {
-    currentPage();
-    nextPage();
-  }
-
-  void nextPage() {
+  void eject() {
+    sink_(page_);
     ++ejected_;
+    page_ = Page(format_);
     line_ = 0;
     touched_ = false;
   }
 
   PaperFormat format_;
-  std::vector<Page> pages_;
-  size_t ejected_ = 0;  // pages done; the head is on page ejected_
+  const PageSink& sink_;
+  Page page_;             // the page under the head
+  size_t ejected_ = 0;    // pages done
   int line_ = 0;
   int column_ = 0;
-  bool touched_ = false;  // the head printed on or fed the current page
+  bool touched_ = false;  // the head printed on or fed the page under it
 };
 
 }  // namespace
@@ -90,10 +80,16 @@ void Cell::strike(uint8_t code) {
 Page::Page(const PaperFormat& format)
     : format_(format), cells_(static_cast<size_t>(format.lines) * format.columns) {}
 
-std::vector<Page> layOutPages(std::string_view bytes, const PaperFormat& format) {
-  Head head(format);
+size_t layOutPages(std::string_view bytes, const PaperFormat& format, const PageSink& sink) {
+  Head head(format, sink);
   for (char c : bytes) head.take(static_cast<uint8_t>(c));
   return head.finish(!bytes.empty());
+}
+
+std::vector<Page> layOutPages(std::string_view bytes, const PaperFormat& format) {
+  std::vector<Page> pages;
+  layOutPages(bytes, format, [&pages](const Page& page) { pages.push_back(page); });
+  return pages;
 }
 
 }  // namespace pcside::printer

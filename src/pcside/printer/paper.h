@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,12 @@ class Page {
 // The pages the stream makes: every page ejected by a form feed or filled
 // to the bottom, and the last page if the stream printed on it or fed its
 // paper. A stream that is not empty makes at least one page.
+//
+// Each page goes to the sink as soon as it is done, so a long job needs the
+// memory of one page; returns how many there were.
+using PageSink = std::function<void(const Page&)>;
+size_t layOutPages(std::string_view bytes, const PaperFormat& format, const PageSink& sink);
+// All of them at once.
 std::vector<Page> layOutPages(std::string_view bytes, const PaperFormat& format);
 
 }  // namespace pcside::printer

@@ -16,26 +16,25 @@ std::string cairoError(cairo_status_t status, const std::string& path) {
 
 }  // namespace
 
-std::string writePdf(const std::vector<Page>& pages, const std::string& path) {
+std::string writePdf(std::string_view stream, const PaperFormat& format, const std::string& path, size_t* pages) {
   PrinterFonts fonts;
   if (std::string err = loadPrinterFonts(fonts); !err.empty()) return err;
-  if (pages.empty()) return "there is no page to print";
-  const PaperSize first = paperSize(pages.front().format());
-  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), first.width, first.height);
+  const PaperSize size = paperSize(format);
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), size.width, size.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "LPT1");
   cairo_t* cr = cairo_create(surface);
   const PageDrawer drawer(fonts);
-  for (const Page& page : pages) {
-    const PaperSize size = paperSize(page.format());
-    cairo_pdf_surface_set_size(surface, size.width, size.height);
+  const size_t count = layOutPages(stream, format, [&](const Page& page) {
     drawer.draw(cr, page);
     cairo_show_page(cr);
-  }
+  });
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  return status == CAIRO_STATUS_SUCCESS ? "" : cairoError(status, path);
+  if (pages) *pages = count;
+  if (status != CAIRO_STATUS_SUCCESS) return cairoError(status, path);
+  return count == 0 ? "there is no page to print" : "";
 }
 
 std::string writePng(const Page& page, const std::string& path, double dotsPerInch) {

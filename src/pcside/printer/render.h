@@ -3,7 +3,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "pcside/printer/paper.h"
 
@@ -12,7 +12,11 @@ namespace pcside::printer {
 constexpr double kPreviewDotsPerInch = 100;
 
 // Each returns "" or what went wrong (the font missing, the file unwritable).
-std::string writePdf(const std::vector<Page>& pages, const std::string& path);
+
+// Lays the stream out and writes its pages into a PDF one by one; pages
+// gets how many there were.
+std::string writePdf(std::string_view stream, const PaperFormat& format, const std::string& path,
+                     size_t* pages = nullptr);
 std::string writePng(const Page& page, const std::string& path, double dotsPerInch = kPreviewDotsPerInch);
 
 }  // namespace pcside::printer
