@@ -1,6 +1,6 @@
 // The man pages render without a warning, and pcside(1) speaks of every
-// command, every section and key of a made machine.ini, and every
-// environment variable the programs read.
+// command, every section and key of machine.ini (as init writes it and as
+// its reader knows them), and every environment variable the programs read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +32,16 @@ std::string rendered(const std::string& page) {
   std::string text;
   shell("MANWIDTH=200 mandoc -T ascii " + shellQuoted(kManFolder + "/" + page) + " | col -b", &text);
   return text;
+}
+
+// Whether the page source sets the word as a term of its own: a line that
+// starts with a bold macro and the word (hyphens written as \-).
+bool setInBold(const std::string& source, const std::string& word) {
+  std::string escaped;
+  for (char c : word) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  for (const char* macro : {".B ", ".BR ", ".BI ", ".BI \"", ".B \""})
+    if (source.find("\n" + std::string(macro) + escaped) != std::string::npos) return true;
+  return false;
 }
 
 TEST(ManPages, RenderWithoutWarnings) {
@@ -78,6 +88,13 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
       if (!volume) words.insert(key);
     }
   }
+  // Every section and key machine.ini's reader knows.
+  std::string reader = readAll(std::string(PCSIDE_SOURCE_DIR) + "/src/pcside/machine_ini.cpp");
+  std::regex keyTest("key == \"([a-z_-]+)\"");
+  for (std::sregex_iterator m(reader.begin(), reader.end(), keyTest), end; m != end; ++m) words.insert((*m)[1]);
+  std::regex sectionTest("section == \"([a-z]+)\"");
+  for (std::sregex_iterator m(reader.begin(), reader.end(), sectionTest), end; m != end; ++m)
+    words.insert((*m)[1] == "drive" ? "[drive" : "[" + std::string((*m)[1]) + "]");
   // Every environment variable the programs read.
   std::regex getenvCall("getenv\\(\"([A-Z_]+)\"\\)");
   for (const auto& e : fs::recursive_directory_iterator(std::string(PCSIDE_SOURCE_DIR) + "/src")) {
@@ -88,7 +105,8 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
       if (name != "HOME" && name != "PATH" && name != "TMUX") words.insert(name);
     }
   }
-  for (const std::string& w : words) EXPECT_NE(page.find(w), std::string::npos) << w << " is not in pcside(1)";
+  std::string source = readAll(kManFolder + "/pcside.1");
+  for (const std::string& w : words) EXPECT_TRUE(setInBold(source, w)) << w << " is not a bold term of pcside(1)";
   // And the key-script names the key decoder knows.
   for (const char* key : {"<Enter>", "<ShiftTab>", "<CtrlEnd>", "<F10>", "<Alt-Z>", "<Ctrl-Z>", "<dump:", "<now>"})
     EXPECT_NE(page.find(key), std::string::npos) << key;
