@@ -26,6 +26,9 @@ const ScriptToken* nextScriptKey(const MachineState& m) {
   return nullptr;
 }
 
+// 130 (as Ctrl-C ends a program) when the user ended the run, else 124.
+int endedByUser() { return terminal::endRequested() ? 130 : 124; }
+
 }  // namespace
 
 uint16_t readBiosKey() {
@@ -42,7 +45,7 @@ uint16_t readBiosKey() {
   }
   terminal::presentNow();
   auto key = terminal::readKey(-1);
-  if (!key) halt(124);  // no terminal and no script: nobody can type
+  if (!key) halt(endedByUser());  // or no terminal and no script: nobody can type
   return *key;
 }
 
@@ -66,7 +69,10 @@ bool keyPressed() {
     return t && t->now;
   }
   if (g_waiting) return true;
-  if (!terminal::keyWaiting()) return false;
+  if (!terminal::keyWaiting()) {
+    if (terminal::endRequested()) halt(130);
+    return false;
+  }
   g_waiting = terminal::readKey(0);
   return g_waiting.has_value();
 }
@@ -76,6 +82,7 @@ bool waitForKey(int milliseconds) {
   if (machine().headless) return false;
   terminal::presentNow();
   g_waiting = terminal::readKey(milliseconds);
+  if (!g_waiting && terminal::endRequested()) halt(130);
   return g_waiting.has_value();
 }
 

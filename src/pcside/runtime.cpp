@@ -1,5 +1,6 @@
 #include "pcside/runtime.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,14 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
   keyboard::reset();
   console::initialise();
   bool presenting = !machine().headless && terminal::open();
+  if (!presenting && terminal::unsuitableTerminal()) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr,
+                 "%s: this terminal (TERM=%s) cannot place its cursor; a full-screen terminal "
+                 "such as xterm, tmux or the Linux console is needed\n",
+                 program_invocation_short_name, term ? term : "");
+    return 1;
+  }
   int code = 0;
   try {
     body(tail);

@@ -168,6 +168,24 @@ class Tmux : public ::testing::Test {
     return true;
   }
 
+  // A pane of 24 rows shows 24 of the machine's rows, from `firstRow` (1-based).
+  bool paneShowsRowsFrom(int firstRow) {
+    std::vector<std::string> screen = machineScreen();
+    std::vector<std::string> shown = pane();
+    if (screen.empty() || shown.size() != 24) return false;
+    for (int row = 0; row < 24; ++row) {
+      auto [inside, beside] = splitColumns(shown[row], 80);
+      if (trimRight(inside) != trimRight(screen[row + firstRow - 1]) || !trimRight(beside).empty()) return false;
+    }
+    return true;
+  }
+
+  void expectPaneShowsRowsFrom(int firstRow, const std::string& step) {
+    EXPECT_TRUE(eventually([&] { return paneShowsRowsFrom(firstRow); }))
+        << "rows from " << firstRow << " after " << step << "\npane:\n" << joined(pane()) << "\nmachine:\n"
+        << joined(machineScreen());
+  }
+
   void expectPaneShowsMachine(const std::string& step) {
     EXPECT_TRUE(eventually([&] { return paneShowsMachine(); })) << "after " << step << "\npane:\n"
                                                                << joined(pane()) << "\nmachine:\n"
@@ -239,13 +257,92 @@ TEST_F(Tmux, ALargerPaneShowsTheScreenTopLeftAndASmallOneANotice) {
 
   ASSERT_EQ(tmux("resize-window -t e2e -x 60 -y 20"), 0);
   EXPECT_TRUE(waitFor("Terminal too small:"));
-  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 25."));
+  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 24."));
   ASSERT_EQ(tmux("resize-window -t e2e -x 80 -y 25"), 0);
   expectPaneShowsMachine("growing to 80 x 25");
   keys("F2");
   EXPECT_TRUE(waitFor("Last key: 3C00"));
   keys("C-q");
   EXPECT_TRUE(waitFor("DONE-0"));
+}
+
+TEST_F(Tmux, At80x24TheShellShowsRows2To25WithItsStatusLine) {
+  if (!fs::exists(bin_ + "/VARNOKSW")) GTEST_SKIP() << "VARNOKSW is not built";
+  startShell(80, 24);
+  type("sh " + script("shell", ""));
+  ASSERT_TRUE(waitFor("VARNOK V1.4sw")) << joined(pane());  // on the status line
+  std::vector<std::string> screen = machineScreen();
+  ASSERT_EQ(screen.size(), 25u);
+  ASSERT_FALSE(trimRight(screen[24]).empty()) << "the status line";
+  expectPaneShowsRowsFrom(2, "start");
+  // The status line of the shell is the pane's last row.
+  EXPECT_EQ(trimRight(pane().back()), trimRight(machineScreen()[24]));
+  keys("M-d");
+  EXPECT_TRUE(waitFor("Possible Problem With Drive D:"));
+  expectPaneShowsRowsFrom(2, "M-d");
+  keys("Enter");
+  keys("Escape");
+  EXPECT_TRUE(waitFor("Quit VARNOK V1.4 [y/N]?"));
+  expectPaneShowsRowsFrom(2, "Escape");
+  keys("y");
+  EXPECT_TRUE(waitFor("DONE-0"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
+  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+}
+
+TEST_F(Tmux, At80x24TheCursorOnTheFirstRowShowsRows1To24) {
+  startShell(80, 24);
+  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  ASSERT_TRUE(waitFor("Last key: ----"));
+  keys("F1");
+  ASSERT_TRUE(waitFor("Last key: 3B00"));
+  expectPaneShowsRowsFrom(2, "F1");
+  EXPECT_TRUE(waitUntilGone("KEYECHO: keys as BIOS codes"));  // row 1 is out of view
+  keys("Home");  // keyecho puts its cursor on row 1
+  ASSERT_TRUE(waitFor("Last key: 4700"));
+  expectPaneShowsRowsFrom(1, "Home");
+  EXPECT_TRUE(waitFor("KEYECHO: keys as BIOS codes"));
+  keys("F2");
+  ASSERT_TRUE(waitFor("Last key: 3C00"));
+  expectPaneShowsRowsFrom(2, "F2");
+  EXPECT_TRUE(waitUntilGone("KEYECHO: keys as BIOS codes"));
+  keys("C-q");
+  EXPECT_TRUE(waitFor("DONE-0"));
+}
+
+TEST_F(Tmux, At70x20KeysWaitForTheScreenAndArriveOnceItFits) {
+  startShell(70, 20);
+  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  ASSERT_TRUE(waitFor("70 x 20, needs 80 x 24."));
+  EXPECT_TRUE(waitFor("or press Ctrl-C twice to end."));
+  keys("F1");
+  keys("F2");
+  keys("M-d");
+  // The program has not seen them: its own screen still says so.
+  std::this_thread::sleep_for(300ms);
+  std::vector<std::string> held = machineScreen();
+  ASSERT_EQ(held.size(), 25u);
+  EXPECT_NE(held[4].find("Last key: ----"), std::string::npos) << joined(held);
+  ASSERT_EQ(tmux("resize-window -t e2e -x 80 -y 25"), 0);
+  EXPECT_TRUE(waitFor("3B00 3C00 2000"));
+  EXPECT_TRUE(waitFor("Last key: 2000"));
+  expectPaneShowsMachine("growing to 80 x 25");
+  keys("C-q");
+  EXPECT_TRUE(waitFor("DONE-0"));
+}
+
+TEST_F(Tmux, CtrlCTwiceAtTheNoticeEndsTheRunAndGivesTheTerminalBack) {
+  if (!fs::exists(bin_ + "/VARNOKSW")) GTEST_SKIP() << "VARNOKSW is not built";
+  startShell(60, 20);
+  type("sh " + script("shell", ""));
+  ASSERT_TRUE(waitFor("or press Ctrl-C twice to end."));
+  keys("C-c");
+  keys("C-c");
+  EXPECT_TRUE(waitFor("DONE-130"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
+  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+  EXPECT_TRUE(waitUntilGone("Terminal too small"));
+  EXPECT_NE(shell("test -e " + machine_ + "/.running"), 0) << "the marker is gone";
 }
 
 class TmuxShell : public Tmux, public ::testing::WithParamInterface<std::pair<int, int>> {};

@@ -1,6 +1,7 @@
 // A test program for the terminal: a title and a few glyphs in colour, then
 // every key it reads as its BIOS code ("Last key: 3B00" and a history), until
-// Ctrl+Q (or the key whose code the tail gives in hex, e.g. " 011B").
+// Ctrl+Q (or the key whose code the tail gives in hex, e.g. " 011B"). After
+// Home the cursor stands on the first row until the next key.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
       writeAt(1 + (count % 16) * 5, 7 + count / 16, hex4(key), 0x07);
       ++count;
       if (key == endKey) break;
+      if (key == 0x4700) console::gotoXY(1, 1);
     }
   });
 }

@@ -124,13 +124,13 @@ TEST(KeyDecoderTerminfo, ExtraSequencesWinAndWaitForTheirLastByte) {
 }
 
 TEST(KeyDecoderEsc, LoneEscIsAKeyOnlyAfterTheTimeout) {
-  KeyDecoder d;  // 20 ms
+  KeyDecoder d;  // 50 ms
   d.feed("\x1b", 1000);
   EXPECT_FALSE(d.hasKey());
-  EXPECT_EQ(d.deadline(), std::optional<int64_t>(1020));
-  d.expire(1019);
+  EXPECT_EQ(d.deadline(), std::optional<int64_t>(1050));
+  d.expire(1049);
   EXPECT_FALSE(d.hasKey());
-  d.expire(1020);
+  d.expire(1050);
   EXPECT_EQ(d.next(), std::optional<uint16_t>(0x011B));
   EXPECT_FALSE(d.deadline().has_value());
 }
@@ -154,7 +154,7 @@ TEST(KeyDecoderEsc, EscThenLetterIsAltWithinTheTimeoutAndTwoKeysAfterIt) {
   EXPECT_FALSE(d.hasKey());
 
   d.feed("\x1b", 100);
-  d.feed("d", 140);  // the Esc had stood alone for 40 ms
+  d.feed("d", 160);  // the Esc had stood alone for 60 ms
   EXPECT_EQ(d.next(), std::optional<uint16_t>(0x011B));
   EXPECT_EQ(d.next(), std::optional<uint16_t>(0x2064));
 }

@@ -165,8 +165,8 @@ TEST(Renderer, TooSmallNoticeThenFullRepaint) {
   std::string out;
   p.renderer.renderTooSmall(60, 20, out);
   EXPECT_EQ(out,
-            "\x1b[0m\x1b[2J\x1b[1HTerminal too small:\x1b[2H60 x 20, needs 80 x 25.\x1b[3HPlease enlarge it."
-            "\x1b[?25l");
+            "\x1b[0m\x1b[2J\x1b[1HTerminal too small:\x1b[2H60 x 20, needs 80 x 24.\x1b[3HPlease enlarge it,"
+            "\x1b[4Hor press Ctrl-C twice to end.\x1b[?25l");
   out.clear();
   p.renderer.renderTooSmall(12, 2, out);
   EXPECT_EQ(out, "\x1b[0m\x1b[2J\x1b[1HTerminal too\x1b[2H12 x 2, need\x1b[?25l");

@@ -61,6 +61,10 @@ std::string readLine() {
   terminal::presentNow();
   for (;;) {
     std::optional<uint16_t> key = terminal::readKey(20000);
+    if (!key && terminal::endRequested()) {  // as the keyboard's halt would
+      terminal::close();
+      _exit(12);
+    }
     if (!key) _exit(11);
     char hex[8];
     std::snprintf(hex, sizeof hex, "%04X", *key);
@@ -263,17 +267,51 @@ TEST_F(TtySession, SuspendAndResumeLeaveAndTakeBackAndRepaint) {
 TEST_F(TtySession, ASmallTerminalGetsANoticeUntilItGrows) {
   start(60, 20);
   ASSERT_TRUE(waitFor("Terminal too small:"));
-  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 25."));
+  EXPECT_TRUE(waitFor("60 x 20, needs 80 x 24."));
   EXPECT_EQ(output_.find("HELLO"), std::string::npos);
   winsize ws{};
   ws.ws_col = 100;
   ws.ws_row = 30;
   ioctl(master_, TIOCSWINSZ, &ws);
-  EXPECT_TRUE(waitFor("\x1b[0m\x1b[2J"));
+  // Larger than the screen: cleared to black around it.
+  EXPECT_TRUE(waitFor("\x1b[0;40m\x1b[2J"));
   EXPECT_TRUE(waitFor("HELLO"));
   ws.ws_col = 79;
   ioctl(master_, TIOCSWINSZ, &ws);
-  EXPECT_TRUE(waitFor("79 x 30, needs 80 x 25."));
+  EXPECT_TRUE(waitFor("79 x 30, needs 80 x 24."));
+  EXPECT_TRUE(waitFor("or press Ctrl-C twice to end."));
+}
+
+TEST_F(TtySession, KeysTypedAtTheNoticeWaitUntilTheScreenFits) {
+  start(70, 20);
+  ASSERT_TRUE(waitFor("70 x 20, needs 80 x 24."));
+  // One Ctrl-C, then other keys: nothing ends and nothing reaches the program.
+  send("\x03w");
+  send("x");
+  pump(200);
+  EXPECT_EQ(testsupport::screenText(1, 2, 4), "    ");
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 24;
+  ioctl(master_, TIOCSWINSZ, &ws);
+  ASSERT_TRUE(waitFor("HELLO"));
+  EXPECT_TRUE(sawKey("2D78"));  // w, then x, in the order typed
+  send("q");
+  EXPECT_TRUE(sawKey("1071"));
+}
+
+TEST_F(TtySession, CtrlCTwiceAtTheNoticeEndsWithTheTerminalGivenBack) {
+  start(60, 20);
+  ASSERT_TRUE(waitFor("or press Ctrl-C twice to end."));
+  send("\x03");
+  pump(100);
+  send("\x03");
+  ASSERT_TRUE(waitFor(kLeave));
+  EXPECT_TRUE(waitForModes(cooked));
+  send("\n");
+  int status = exitStatus();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 12) << status;
+  EXPECT_TRUE(pcside::machine().endRequested);
 }
 
 TEST_F(TtySession, AChildGetsTheTerminalAsFoundAndTheScreenComesBackWhole) {

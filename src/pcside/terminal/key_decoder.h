@@ -29,7 +29,7 @@ struct KeySequence {
 struct DecoderOptions {
   Family family = Family::Xterm;
   bool utf8 = true;
-  int escTimeoutMs = 20;
+  int escTimeoutMs = 50;
   std::vector<KeySequence> extra;  // looked at before the general parser
 };
 

@@ -26,6 +26,26 @@ void Renderer::invalidate() {
   cursor_.reset();
 }
 
+void Renderer::setTerminalSize(int columns, int rows) {
+  if (columns == terminalColumns_ && rows == terminalRows_) return;
+  terminalColumns_ = columns;
+  terminalRows_ = rows;
+  invalidate();
+}
+
+void Renderer::chooseRows(const Frame& frame) {
+  int top = 0, rows = kRows;
+  if (terminalRows_ == kRows - 1) {
+    rows = kRows - 1;
+    // A hidden cursor's place means nothing: the status line stays in view.
+    bool cursorShown = cursorLook(frame.cursorStart, frame.cursorEnd, frame.videoMode) != CursorLook::Hidden;
+    top = cursorShown && frame.cursorRow == 0 ? 0 : 1;
+  }
+  if (top != top_ || rows != shownRows_) haveScreen_ = false;  // every row moves
+  top_ = top;
+  shownRows_ = rows;
+}
+
 void Renderer::setStyles(const Frame& frame) {
   StyleOptions o{frame.videoMode == 7, frame.blinkAsBright, options_.colours};
   if (styleOptions_ && styleOptions_->monochrome == o.monochrome && styleOptions_->blinkAsBright == o.blinkAsBright)
@@ -37,7 +57,7 @@ void Renderer::setStyles(const Frame& frame) {
 
 void Renderer::moveTo(int column, int row, std::string& out) {
   out += "\x1b[";
-  appendNumber(out, row + 1);
+  appendNumber(out, row - top_ + 1);
   if (column > 0) {
     out += ';';
     appendNumber(out, column + 1);
@@ -78,13 +98,18 @@ void Renderer::writeCell(const Frame& frame, int column, int row, std::string& o
 
 void Renderer::render(const Frame& frame, std::string& out) {
   setStyles(frame);
+  chooseRows(frame);
+  int end = top_ + shownRows_;
   if (!haveScreen_) {
-    out += "\x1b[0m\x1b[2J";
+    // Beside and below the screen the terminal shows black, as the monitor
+    // would, not its own background (erasing takes the current background).
+    bool larger = terminalColumns_ > kColumns || terminalRows_ > kRows;
+    out += larger ? "\x1b[0;40m\x1b[2J" : "\x1b[0m\x1b[2J";
     sgr_.reset();
-    for (int row = 0; row < kRows; ++row)
+    for (int row = top_; row < end; ++row)
       for (int column = 0; column < kColumns; ++column) writeCell(frame, column, row, out);
   } else {
-    for (int row = 0; row < kRows; ++row)
+    for (int row = top_; row < end; ++row)
       for (int column = 0; column < kColumns; ++column)
         if (frame.character(column, row) != shown_.character(column, row) ||
             frame.attribute(column, row) != shown_.attribute(column, row))
@@ -94,17 +119,18 @@ void Renderer::render(const Frame& frame, std::string& out) {
   appendCursorChange(out, cursor_, look, options_.shapeCodes);
   cursor_ = look;
   if (look != CursorLook::Hidden && (column_ != frame.cursorColumn || row_ != frame.cursorRow))
-    moveTo(std::min<int>(frame.cursorColumn, kColumns - 1), std::min<int>(frame.cursorRow, kRows - 1), out);
+    moveTo(std::min<int>(frame.cursorColumn, kColumns - 1), std::clamp<int>(frame.cursorRow, top_, end - 1), out);
   shown_ = frame;
   haveScreen_ = true;
 }
 
 void Renderer::renderTooSmall(int columns, int rows, std::string& out) {
   invalidate();
+  top_ = 0;  // the notice starts at the terminal's first row
   out += "\x1b[0m\x1b[2J";
-  std::string size = std::to_string(columns) + " x " + std::to_string(rows) + ", needs 80 x 25.";
-  const std::string lines[] = {"Terminal too small:", size, "Please enlarge it."};
-  for (int i = 0; i < 3 && i < rows; ++i) {
+  std::string size = std::to_string(columns) + " x " + std::to_string(rows) + ", needs 80 x 24.";
+  const std::string lines[] = {"Terminal too small:", size, "Please enlarge it,", "or press Ctrl-C twice to end."};
+  for (int i = 0; i < 4 && i < rows; ++i) {
     moveTo(0, i, out);
     out += lines[i].substr(0, static_cast<size_t>(std::max(columns, 0)));
   }

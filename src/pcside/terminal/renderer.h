@@ -5,7 +5,9 @@
 // Moves are absolute, colour codes go out only when the look of the cells
 // changes, and only changed cells are written (a short run of unchanged
 // cells in the current colours is written over rather than moved across).
-// The screen stands at the top-left of the terminal, with autowrap off.
+// The screen stands at the top-left of the terminal, with autowrap off. A
+// terminal of 24 rows shows 24 of the 25: rows 2-25, or rows 1-24 while the
+// cursor shows on row 1, so that the status line at the bottom stays in view.
 #pragma once
 
 #include <array>
@@ -34,6 +36,9 @@ class Renderer {
   void render(const Frame& frame, std::string& out);
   // Appends a notice that the terminal is smaller than the screen.
   void renderTooSmall(int columns, int rows, std::string& out);
+  // The terminal's size (0: unknown, taken as 80 x 25). A terminal larger
+  // than the screen gets the area beside and below it cleared to black.
+  void setTerminalSize(int columns, int rows);
   // What the terminal shows is unknown (resize, child program, suspend).
   void invalidate();
 
@@ -42,12 +47,17 @@ class Renderer {
   void writeCell(const Frame& frame, int column, int row, std::string& out);
   bool bridgeable(const Frame& frame, int row, int toColumn) const;
   void setStyles(const Frame& frame);
+  // The first row of the frame shown (0 or 1) and how many rows are shown.
+  void chooseRows(const Frame& frame);
 
   RenderOptions options_;
   GlyphTable glyphs_;
   std::array<Sgr, 256> styles_{};
   std::optional<StyleOptions> styleOptions_;
 
+  int terminalColumns_ = 0, terminalRows_ = 0;
+  int top_ = 0;              // the frame's row shown on the terminal's first row
+  int shownRows_ = kRows;
   bool haveScreen_ = false;
   Frame shown_;
   std::optional<Sgr> sgr_;         // the terminal's current colours, if known

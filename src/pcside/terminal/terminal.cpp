@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 
 #include "pcside/machine.h"
+#include "pcside/terminal/esc_timeout.h"
 #include "pcside/terminal/frame.h"
 #include "pcside/terminal/frame_flusher.h"
 #include "pcside/terminal/key_decoder.h"
@@ -25,7 +27,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
-constexpr int kDefaultEscTimeoutMs = 20;
+constexpr uint16_t kCtrlC = 0x2E03;
+// The smallest terminal the screen is shown on (24 rows show 24 of the 25).
+constexpr int kLeastRows = kRows - 1;
 
 enum class State { Closed, Open, Lent };
 
@@ -40,6 +44,8 @@ struct Presenter {
   bool sizeUnknown = true;  // look the size up before the next frame
   bool tooSmall = false;
   bool noticeShown = false;
+  std::deque<uint16_t> held;  // keys typed while the notice showed
+  int interrupts = 0;         // Ctrl-C pressed in a row while it showed
   tty::Size size;
   Clock::time_point lastFrame{};
   int depth = 1;  // of ours presenting on this machine, this one included
@@ -52,19 +58,45 @@ std::mutex g_lock;  // the presenter, the renderer and writes to the terminal
 std::unique_ptr<Presenter> g_presenter;
 std::atomic<State> g_state{State::Closed};
 FrameFlusher g_flusher;
+bool g_endRequested = false;
+bool g_unsuitable = false;
 
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
 
 int escTimeoutMs() {
-  if (machineAttached() && machine().escTimeoutMs > 0) return machine().escTimeoutMs;
-  if (const char* v = std::getenv("PCSIDE_ESC_TIMEOUT")) {
-    char* end = nullptr;
-    long ms = std::strtol(v, &end, 10);
-    if (end != v && *end == '\0' && ms > 0 && ms <= 10000) return static_cast<int>(ms);
+  int setting = machineAttached() ? machine().escTimeoutMs : 0;
+  return chooseEscTimeout(setting, std::getenv("PCSIDE_ESC_TIMEOUT"), remoteSession());
+}
+
+// Ends this program and every program of ours above it on the machine.
+void requestEnd() {
+  g_endRequested = true;
+  if (machineAttached()) machine().endRequested = 1;
+}
+
+// The next key for the program. While the notice shows, keys are held for
+// when the screen fits again, all but Ctrl-C: twice in a row, it ends.
+std::optional<uint16_t> takeKey(Presenter& p) {
+  if (p.tooSmall) {
+    while (std::optional<uint16_t> key = p.decoder.next()) {
+      if (*key != kCtrlC) {
+        p.interrupts = 0;
+        p.held.push_back(*key);
+      } else if (++p.interrupts >= 2) {
+        requestEnd();
+      }
+    }
+    return std::nullopt;
   }
-  return kDefaultEscTimeoutMs;
+  p.interrupts = 0;
+  if (!p.held.empty()) {
+    uint16_t key = p.held.front();
+    p.held.pop_front();
+    return key;
+  }
+  return p.decoder.next();
 }
 
 void buildSequences(Presenter& p) {
@@ -85,11 +117,12 @@ void sendFrameLocked(Presenter& p) {
   if (events.resized || events.resumed || p.sizeUnknown) {
     p.size = tty::size();
     p.sizeUnknown = false;
+    p.renderer.setTerminalSize(p.size.columns, p.size.rows);
     p.renderer.invalidate();
     p.repaint = true;
     p.noticeShown = false;
   }
-  p.tooSmall = p.size.columns > 0 && p.size.rows > 0 && (p.size.columns < kColumns || p.size.rows < kRows);
+  p.tooSmall = p.size.columns > 0 && p.size.rows > 0 && (p.size.columns < kColumns || p.size.rows < kLeastRows);
   p.out.clear();
   if (p.tooSmall) {
     // The notice stands until a resize; the screen is repainted after it.
@@ -157,9 +190,15 @@ bool readInput(Presenter& p, int waitMs) {
 
 bool open() {
   if (g_state != State::Closed) return true;
+  g_unsuitable = false;
   if (!machineAttached() || !tty::openDevice()) return false;
   const char* term = std::getenv("TERM");
   TerminalTraits traits = traitsFor(term ? term : "", utf8Locale(), tty::fd());
+  if (!traits.drawsScreen) {
+    tty::closeDevice();
+    g_unsuitable = true;
+    return false;
+  }
   traits.keys.escTimeoutMs = escTimeoutMs();
   auto p = std::make_unique<Presenter>(std::move(traits));
   buildSequences(*p);
@@ -198,6 +237,8 @@ void close() {
 }
 
 bool isOpen() { return g_state == State::Open; }
+bool unsuitableTerminal() { return g_unsuitable; }
+bool endRequested() { return g_endRequested || (machineAttached() && machine().endRequested); }
 
 void present() {
   if (g_state != State::Open) return;
@@ -216,13 +257,14 @@ void presentNow() {
 }
 
 std::optional<uint16_t> readKey(int timeoutMs) {
-  if (g_state != State::Open) return std::nullopt;
+  if (g_state != State::Open || endRequested()) return std::nullopt;
   presentNow();
   Presenter& p = *g_presenter;
   int64_t until = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
   for (;;) {
     p.decoder.expire(nowMs());
-    if (std::optional<uint16_t> key = p.decoder.next()) return key;
+    std::optional<uint16_t> key = takeKey(p);
+    if (key || endRequested()) return key;
     int64_t now = nowMs();
     if (until >= 0 && now >= until) return std::nullopt;
     int64_t wait = until < 0 ? -1 : until - now;
@@ -230,7 +272,7 @@ std::optional<uint16_t> readKey(int timeoutMs) {
       int64_t left = *due > now ? *due - now : 0;
       wait = wait < 0 ? left : std::min(wait, left);
     }
-    if (!readInput(p, static_cast<int>(wait))) return p.decoder.next();
+    if (!readInput(p, static_cast<int>(wait))) return takeKey(p);
   }
 }
 
@@ -240,7 +282,8 @@ bool keyWaiting() {
   Presenter& p = *g_presenter;
   if (!p.decoder.hasKey()) readInput(p, 0);
   p.decoder.expire(nowMs());
-  return p.decoder.hasKey();
+  if (p.tooSmall) takeKey(p);  // holds what came
+  return !p.tooSmall && (!p.held.empty() || p.decoder.hasKey());
 }
 
 void bell() {

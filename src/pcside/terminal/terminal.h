@@ -11,8 +11,11 @@
 namespace pcside::terminal {
 
 // Takes the terminal for this program: raw mode, alternate screen, a full
-// repaint. Returns false (and stays closed) when there is no terminal.
+// repaint. Returns false (and stays closed) when there is no terminal, or
+// one that cannot show a screen (see unsuitableTerminal).
 bool open();
+// The last open() found a terminal that cannot place its cursor (TERM=dumb).
+bool unsuitableTerminal();
 // Gives the terminal back as it was found.
 void close();
 bool isOpen();
@@ -24,10 +27,14 @@ void present();
 void presentNow();
 
 // Waits up to timeoutMs (-1: forever) for a key; presents first. Returns
-// the BIOS key (scan code << 8 | character), or nothing on timeout or when
-// the terminal is closed.
+// the BIOS key (scan code << 8 | character), or nothing on timeout, when the
+// terminal is closed or when the user asked to end (endRequested). While the
+// terminal is too small for the screen, keys are held, not returned.
 std::optional<uint16_t> readKey(int timeoutMs);
 bool keyWaiting();
+// Ctrl-C twice at the too-small notice: this program and the programs of
+// ours it was started from are to end.
+bool endRequested();
 
 void bell();
 

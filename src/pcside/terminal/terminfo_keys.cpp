@@ -70,6 +70,7 @@ TerminfoFacts readTerminfo(const std::string& term, int fd) {
   int colours = tigetnum(const_cast<char*>("colors"));
   facts.colours = colours >= 16 ? 16 : 8;
   facts.cursorShape = stringCapability("Ss") != nullptr;
+  facts.cursorAddress = stringCapability("cup") != nullptr;
   for (const Capability& c : kCapabilities) {
     const char* s = stringCapability(c.name);
     // Single bytes (Backspace as 8 or 127, ...) the decoder knows already.

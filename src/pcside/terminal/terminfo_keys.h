@@ -13,6 +13,7 @@ struct TerminfoFacts {
   bool found = false;
   int colours = 8;
   bool cursorShape = false;  // the Ss capability
+  bool cursorAddress = false;  // the cup capability: the cursor can be placed
   std::vector<KeySequence> keys;
 };
 

@@ -39,11 +39,27 @@ TerminalTraits builtInTraits(const std::string& term, bool utf8) {
   return t;
 }
 
+std::vector<KeySequence> keysBeyondBuiltIn(const std::vector<KeySequence>& terminfoKeys,
+                                           const DecoderOptions& builtIn) {
+  std::vector<KeySequence> extra;
+  for (const KeySequence& k : terminfoKeys) {
+    std::vector<uint16_t> read = decodeKeys(k.bytes, builtIn);
+    bool differs = read.size() != 1 || (read[0] != k.key && k.bytes.size() == 2 && k.bytes[0] == '\x1b');
+    if (differs) extra.push_back(k);
+  }
+  return extra;
+}
+
 TerminalTraits traitsFor(const std::string& term, bool utf8, int fd) {
   TerminalTraits t = builtInTraits(term, utf8);
-  if (t.family != Family::Other) return t;
+  if (term == "dumb") t.drawsScreen = false;
   TerminfoFacts facts = readTerminfo(term, fd);
   if (!facts.found) return t;
+  if (!facts.cursorAddress) t.drawsScreen = false;
+  if (t.family != Family::Other) {
+    t.keys.extra = keysBeyondBuiltIn(facts.keys, t.keys);
+    return t;
+  }
   t.render.colours = facts.colours;
   t.render.shapeCodes = facts.cursorShape ? ShapeCodes::Decscusr : ShapeCodes::None;
   t.keys.extra = std::move(facts.keys);

@@ -16,6 +16,7 @@ struct TerminalTraits {
   DecoderOptions keys;
   bool alternateScreen = true;   // the Linux console has none: we clear instead
   bool metaSendsEscape = false;  // xterm: CSI ?1036h while we run, restored after
+  bool drawsScreen = true;       // false: it cannot place the cursor (TERM=dumb)
 };
 
 // fd: the terminal (terminfo's size look-up); -1 when there is none.
@@ -23,5 +24,12 @@ TerminalTraits traitsFor(const std::string& term, bool utf8, int fd);
 
 // The built-in knowledge alone (no terminfo), for the known families.
 TerminalTraits builtInTraits(const std::string& term, bool utf8);
+
+// Of the keys terminfo gives a known family's terminal, those the built-in
+// decoder reads otherwise: no key, several keys, or Alt with a key where
+// terminfo means another (the Linux console's Shift+Tab is Esc Tab). Where
+// both give one key, the built-in reading stays.
+std::vector<KeySequence> keysBeyondBuiltIn(const std::vector<KeySequence>& terminfoKeys,
+                                           const DecoderOptions& builtIn);
 
 }  // namespace pcside::terminal
