@@ -108,6 +108,24 @@ class Tmux : public ::testing::Test {
     ASSERT_TRUE(waitFor("$"));
   }
 
+  // A pane of that size running KEYECHO.
+  void startKeyecho(int columns, int rows) {
+    startShell(columns, rows);
+    type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  }
+
+  // After the run the terminal's modes are what they were before it.
+  void expectModesAsBefore() {
+    EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
+    EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+  }
+
+  // A pane of that size running the machine's shell program.
+  void startMachineShell(int columns, int rows) {
+    startShell(columns, rows);
+    type("sh " + script("shell", ""));
+  }
+
   void type(const std::string& line) {
     ASSERT_EQ(tmux("send-keys -t e2e -l '" + line + "'"), 0);
     ASSERT_EQ(tmux("send-keys -t e2e Enter"), 0);
@@ -268,8 +286,7 @@ TEST_F(Tmux, ALargerPaneShowsTheScreenTopLeftAndASmallOneANotice) {
 
 TEST_F(Tmux, At80x24TheShellShowsRows2To25WithItsStatusLine) {
   if (!fs::exists(bin_ + "/VARNOKSW")) GTEST_SKIP() << "VARNOKSW is not built";
-  startShell(80, 24);
-  type("sh " + script("shell", ""));
+  startMachineShell(80, 24);
   ASSERT_TRUE(waitFor("VARNOK V1.4sw")) << joined(pane());  // on the status line
   std::vector<std::string> screen = machineScreen();
   ASSERT_EQ(screen.size(), 25u);
@@ -286,13 +303,11 @@ TEST_F(Tmux, At80x24TheShellShowsRows2To25WithItsStatusLine) {
   expectPaneShowsRowsFrom(2, "Escape");
   keys("y");
   EXPECT_TRUE(waitFor("DONE-0"));
-  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
-  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+  expectModesAsBefore();
 }
 
 TEST_F(Tmux, At80x24TheCursorOnTheFirstRowShowsRows1To24) {
-  startShell(80, 24);
-  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  startKeyecho(80, 24);
   ASSERT_TRUE(waitFor("Last key: ----"));
   keys("F1");
   ASSERT_TRUE(waitFor("Last key: 3B00"));
@@ -311,8 +326,7 @@ TEST_F(Tmux, At80x24TheCursorOnTheFirstRowShowsRows1To24) {
 }
 
 TEST_F(Tmux, At70x20KeysWaitForTheScreenAndArriveOnceItFits) {
-  startShell(70, 20);
-  type("sh " + script("keyecho", "'C:\\KEYECHO.EXE'"));
+  startKeyecho(70, 20);
   ASSERT_TRUE(waitFor("70 x 20, needs 80 x 24."));
   EXPECT_TRUE(waitFor("or press Ctrl-C twice to end."));
   keys("F1");
@@ -333,14 +347,12 @@ TEST_F(Tmux, At70x20KeysWaitForTheScreenAndArriveOnceItFits) {
 
 TEST_F(Tmux, CtrlCTwiceAtTheNoticeEndsTheRunAndGivesTheTerminalBack) {
   if (!fs::exists(bin_ + "/VARNOKSW")) GTEST_SKIP() << "VARNOKSW is not built";
-  startShell(60, 20);
-  type("sh " + script("shell", ""));
+  startMachineShell(60, 20);
   ASSERT_TRUE(waitFor("or press Ctrl-C twice to end."));
   keys("C-c");
   keys("C-c");
   EXPECT_TRUE(waitFor("DONE-130"));
-  EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
-  EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+  expectModesAsBefore();
   EXPECT_TRUE(waitUntilGone("Terminal too small"));
   EXPECT_NE(shell("test -e " + machine_ + "/.running"), 0) << "the marker is gone";
 }

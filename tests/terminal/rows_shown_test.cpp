@@ -117,16 +117,15 @@ TEST(RowsShown, ALargerTerminalIsClearedToBlackAroundTheScreen) {
 
 TEST(RowsShown, AResizeRepaintsEverything) {
   Renderer r;
-  r.setTerminalSize(80, 25);
-  std::string out;
-  Frame f = lettered(3);
-  r.render(f, out);
-  out.clear();
-  r.render(f, out);
-  EXPECT_EQ(out, "");
-  r.setTerminalSize(80, 24);
-  r.render(f, out);
-  EXPECT_EQ(rowsOfLetters(out), allRows(2, 25, 1));
+  const Frame f = lettered(3);
+  std::string frames[3];
+  int i = 0;
+  for (int rows : {25, 25, 24}) {
+    r.setTerminalSize(80, rows);
+    r.render(f, frames[i++]);
+  }
+  EXPECT_EQ(frames[1], "");  // the same size: nothing to send
+  EXPECT_EQ(rowsOfLetters(frames[2]), allRows(2, 25, 1));
 }
 
 }  // namespace
