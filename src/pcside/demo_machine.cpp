@@ -44,10 +44,18 @@ std::string shellQuote(const std::string& s) {
   return q + "'";
 }
 
-std::string hostToolScript(const std::string& command, const std::string& missing) {
-  return "#!/bin/sh\n# Hands the work to a host tool.\nif command -v " + command +
-         " >/dev/null 2>&1; then exec " + command + " \"$@\"; fi\necho " + shellQuote(missing) +
-         "\nexit 1\n";
+// A wrapper that hands the work to the first host tool it finds. Each
+// candidate is a fixed command word (an editor variable may add options);
+// the DOS tail arrives as separate arguments and is never read by a shell.
+std::string hostToolScript(const std::string& purpose, const std::vector<std::string>& candidates,
+                           const std::string& missing) {
+  std::string s = "#!/bin/sh\n# " + purpose + "\nset -f\n";
+  for (const std::string& c : candidates) {
+    std::string word = c.substr(0, c.find(' '));
+    s += word[0] == '$' ? "[ -n \"" + word + "\" ] && command -v \"${" + word.substr(1) + "%% *}\" >/dev/null 2>&1 && exec " + c + " \"$@\"\n"
+                        : "command -v " + word + " >/dev/null 2>&1 && exec " + c + " \"$@\"\n";
+  }
+  return s + "echo " + shellQuote(missing) + "\nexit 1\n";
 }
 
 std::string dosText(const std::vector<std::string>& lines) {
@@ -107,17 +115,31 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   ok = writeText(c + "/VARNOK/VARNOKSW.CFG", demoConfiguration()) && ok;
 
   // Host tools behind the DOS names the configuration gives.
-  ok = writeText(c + "/DOS/UNZIP.EXE", hostToolScript("unzip", "UNZIP is not installed on this host."), 0755) && ok;
-  ok = writeText(c + "/DOS/EDIT.EXE",
-                 "#!/bin/sh\n# The text editor: the host's own.\nexec \"${VISUAL:-${EDITOR:-nano}}\" \"$@\"\n", 0755) &&
-       ok;
+  struct Tool {
+    const char* file;
+    const char* purpose;
+    std::vector<std::string> candidates;
+    const char* missing;
+  };
+  const Tool tools[] = {
+      {"EDIT.EXE", "The text editor: the host's own.",
+       {"$VISUAL", "$EDITOR", "sensible-editor", "editor", "nano", "vi"},
+       "EDIT: no text editor on this host (set VISUAL or EDITOR, or install nano)."},
+      {"UNZIP.EXE", "Unpacks a .ZIP archive into the current directory.", {"unzip"},
+       "UNZIP: the host has no unzip program (install the unzip package)."},
+      {"UNARC.EXE", "Unpacks an .ARC archive into the current directory.", {"nomarch", "arc x"},
+       "UNARC: the host has no ARC unpacker (install the nomarch package)."},
+  };
+  for (const Tool& t : tools)
+    ok = writeText(c + "/DOS/" + t.file, hostToolScript(t.purpose, t.candidates, t.missing), 0755) && ok;
 
   ok = writeText(c + "/AUTOEXEC.BAT", dosText({"@ECHO OFF", "PATH C:\\;C:\\DOS;C:\\JANUS", "PROMPT $P$G"})) && ok;
   ok = writeText(c + "/CONFIG.SYS", dosText({"FILES=20", "BUFFERS=20"})) && ok;
   ok = writeText(c + "/DOCS/README.TXT",
                  dosText({"This is drive C: of the demo machine.", "",
-                          "Browse with the arrow keys, change drive with ALT and a letter,",
-                          "press F1 for help on the commands and ESC to leave."})) &&
+                          "Browse with the arrow keys, change drive with ALT and a letter",
+                          "and leave with ESC. F1 shows the help on the commands only while",
+                          "C:\\VARNOK is the current directory: the help programs live there."})) &&
        ok;
   ok = writeText(c + "/DOCS/NOTES.TXT", dosText({"Janus transfers: R reads a file from the Amiga,",
                                                   "W writes one to it, J links an Amiga file as a drive."})) &&

@@ -117,6 +117,7 @@ struct MachineState {
   uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
   uint8_t terminalDepth;                 // programs of ours presenting, nested
   uint8_t endRequested;                  // the user ended the run at the too-small notice
+  char realTerminalPrograms[512];        // host programs given the real terminal: "EDIT.EXE, C:\X\VI.EXE"
 
   // Short names given to host files since power-on, so that a child names
   // a file as its parent does (an append-only log, see dos/hostfs).

@@ -190,6 +190,9 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
       if (key == "esc-timeout" || key == "esc_timeout") {
         if (!parseNumber(value, n) || n < 1 || n > 2000) return fail("esc-timeout must be 1 to 2000 (ms)");
         s.escTimeoutMs = static_cast<int>(n);
+      } else if (key == "real-terminal" || key == "real_terminal") {
+        if (value.size() >= sizeof(MachineState::realTerminalPrograms)) return fail("real-terminal: the list is too long");
+        s.realTerminalPrograms = value;
       } else {
         return fail("unknown key '" + key + "' in [terminal]");
       }
@@ -236,6 +239,7 @@ void applySettings(const MachineSettings& s, MachineState& m) {
     std::strncpy(m.amiga[i].hostPath, s.amiga[i].path.c_str(), sizeof m.amiga[i].hostPath - 1);
   }
   m.escTimeoutMs = static_cast<uint16_t>(s.escTimeoutMs);
+  std::strncpy(m.realTerminalPrograms, s.realTerminalPrograms.c_str(), sizeof m.realTerminalPrograms - 1);
   // The first fixed drive is current at power-on, as DOS boots from it.
   m.currentDrive = 0;
   for (const DriveSetting& d : s.drives)

@@ -9,7 +9,9 @@
 //   [printer]            file, command or pdf (folder), format, idle-timeout,
 //                        page-length (see printer/printer_settings.h)
 //   [amiga]              VOLUME = folder, e.g. RAM = amiga/ram
-//   [terminal]           esc-timeout (milliseconds)
+//   [terminal]           esc-timeout (milliseconds), real-terminal (host programs,
+//                        by file name or DOS path, comma-separated, that get
+//                        the real terminal instead of running inside the PC screen)
 //
 // Lines starting with ; or # are comments.
 #pragma once
@@ -51,6 +53,7 @@ struct MachineSettings {
   PrinterSettings printer;
   std::vector<AmigaSetting> amiga;
   int escTimeoutMs = 0;
+  std::string realTerminalPrograms;
 };
 
 // Parses the text of machine.ini; relative folders are taken from `folder`.

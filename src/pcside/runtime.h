@@ -6,6 +6,9 @@
 
 namespace pcside {
 
+// The name of the ELF section that marks a program of ours.
+constexpr const char* kProgramMarkerSection = ".pcside_program";
+
 // Thrown by halt(); unwinds to runProgram so a program can also run inside a
 // test process.
 struct Halt {

@@ -1,10 +1,10 @@
-// Load and execute: a host program by its DOS path, started directly (no
-// shell, no PATH search), waited for.
+// Load and execute: a program by its DOS path, started directly (no shell,
+// no PATH search), waited for. Programs of ours present the machine's screen
+// themselves; other host programs run on a pseudo-terminal whose screen is
+// emulated into video memory, unless the machine lets them have the real one.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,10 +18,11 @@
 #include "pcside/dos/inherited_handles.h"
 #include "pcside/dos/names.h"
 #include "pcside/dos/program_marker.h"
-#include "pcside/machine.h"
+#include "pcside/dos/spawn.h"
+#include "pcside/hostrun/host_arguments.h"
+#include "pcside/hostrun/host_run.h"
+#include "pcside/hostrun/program_kind.h"
 #include "pcside/terminal/terminal.h"
-
-extern char** environ;
 
 namespace pcside::dos {
 namespace {
@@ -49,44 +50,6 @@ bool isHostProgram(const std::string& host) {
   return n >= 2 && head[0] == '#' && head[1] == '!';
 }
 
-// The tail as argument words for host programs: split on blanks only.
-std::vector<std::string> tailWords(const std::string& tail) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : tail) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
-}
-
-std::vector<std::string> childEnvironment(const std::string& tail, const std::vector<PassedHandle>& passed) {
-  std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, "PCSIDE_TAIL=", 12) != 0 && std::strncmp(*e, "PCSIDE_MACHINE=", 15) != 0 &&
-        std::strncmp(*e, "PCSIDE_HANDLE", 13) != 0)
-      env.push_back(*e);
-  for (const PassedHandle& p : passed) env.push_back(p.variable);
-  std::string machineFile = machineAttached() ? machinePath() : "";
-  if (machineFile.empty())
-    if (const char* inherited = std::getenv("PCSIDE_MACHINE")) machineFile = inherited;
-  if (!machineFile.empty()) env.push_back("PCSIDE_MACHINE=" + machineFile);
-  env.push_back("PCSIDE_TAIL=" + tail);
-  return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
 int spawnError(int err) {
   switch (err) {
     case ENOENT: return kFileNotFound;
@@ -105,61 +68,36 @@ std::string workingFolder(const std::string& programFolder) {
   return programFolder;
 }
 
-int runAndWait(const std::string& program, const std::string& tail, const std::string& folder, int& exitCode) {
-  std::vector<std::string> args{program};
-  for (std::string& w : tailWords(tail)) args.push_back(std::move(w));
-  std::vector<PassedHandle> passed = handlesToPass();
-  std::vector<std::string> env = childEnvironment(tail, passed);
-  std::vector<char*> argv = pointers(args), envp = pointers(env);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  // Redirected standard handles become the child's host descriptors 0-2.
-  // Copies above them first, so that no dup2 overwrites a later source.
-  std::vector<int> copies;
-  for (const PassedHandle& p : passed) {
-    if (p.nullDevice) {
-      posix_spawn_file_actions_addopen(&actions, p.handle, "/dev/null", O_RDWR, 0);
-    } else if (p.fd >= 0) {
-      int copy = fcntl(p.fd, F_DUPFD_CLOEXEC, 10);
-      if (copy < 0) continue;
-      copies.push_back(copy);
-      posix_spawn_file_actions_adddup2(&actions, copy, p.handle);
-    }
-  }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) sigaddset(&defaults, sig);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-  // While the child has the terminal, its Ctrl-C is its own, not ours.
+// The child has the real terminal: its Ctrl-C is its own, not ours.
+int runWithTerminal(const SpawnRequest& request, int& exitCode) {
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
-  std::fflush(nullptr);
   terminal::beforeChild();
   pid_t pid = 0;
-  int err = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
-  int status = 0;
-  if (err == 0)
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  int err = spawnChild(request, pid);
+  if (err == 0) exitCode = waitChild(pid);
   terminal::afterChild();
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  for (int copy : copies) close(copy);
-  if (err != 0) return spawnError(err);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
-  return kOk;
+  return err == 0 ? kOk : spawnError(err);
+}
+
+int runAndWait(const std::string& program, const std::string& dosPath, const std::string& tail,
+               const std::string& folder, int& exitCode) {
+  SpawnRequest request;
+  request.program = program;
+  request.folder = folder;
+  request.passed = handlesToPass();
+  request.environment = childEnvironment(tail, request.passed);
+  request.arguments = {program};
+  bool ours = hostrun::isOurProgram(program);
+  for (std::string& w : ours ? hostrun::tailWords(tail) : hostrun::hostArguments(tail, folder))
+    request.arguments.push_back(std::move(w));
+  if (ours || hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, exitCode);
+  int err = hostrun::runOnScreen(request, exitCode);
+  return err == 0 ? kOk : spawnError(err);
 }
 
 }  // namespace
@@ -186,7 +124,9 @@ int exec(std::string_view programPath, std::string_view tail, int& exitCode) {
   }
   std::string cut(tail.substr(0, kTailLimit));
   cut = cut.substr(0, cut.find('\0'));  // the environment cannot carry a NUL
-  return runAndWait(program, cut, workingFolder(target.folder.host()), exitCode);
+  std::string dosPath = target.folder.dosPath().empty() ? last.dos : target.folder.dosPath() + "\\" + last.dos;
+  dosPath = std::string(1, static_cast<char>('A' + target.folder.drive.index)) + ":\\" + dosPath;
+  return runAndWait(program, dosPath, cut, workingFolder(target.folder.host()), exitCode);
 }
 
 }  // namespace pcside::dos

@@ -1,0 +1,103 @@
+#include "pcside/dos/spawn.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "pcside/machine.h"
+
+extern char** environ;
+
+namespace pcside::dos {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> childEnvironment(const std::string& tail, const std::vector<PassedHandle>& passed) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, "PCSIDE_TAIL=", 12) != 0 && std::strncmp(*e, "PCSIDE_MACHINE=", 15) != 0 &&
+        std::strncmp(*e, "PCSIDE_HANDLE", 13) != 0)
+      env.push_back(*e);
+  for (const PassedHandle& p : passed) env.push_back(p.variable);
+  std::string machineFile = machineAttached() ? machinePath() : "";
+  if (machineFile.empty())
+    if (const char* inherited = std::getenv("PCSIDE_MACHINE")) machineFile = inherited;
+  if (!machineFile.empty()) env.push_back("PCSIDE_MACHINE=" + machineFile);
+  env.push_back("PCSIDE_TAIL=" + tail);
+  return env;
+}
+
+int spawnChild(const SpawnRequest& request, pid_t& pid) {
+  std::vector<std::string> args = request.arguments, env = request.environment;
+  std::vector<char*> argv = pointers(args), envp = pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, request.folder.c_str());
+  if (!request.terminal.empty()) {
+    // Opened by the new session's leader, it becomes the controlling terminal.
+    posix_spawn_file_actions_addopen(&actions, 0, request.terminal.c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  }
+  // Redirected standard handles become the child's host descriptors 0-2.
+  // Copies above them first, so that no dup2 overwrites a later source.
+  std::vector<int> copies;
+  for (const PassedHandle& p : request.passed) {
+    if (p.nullDevice) {
+      posix_spawn_file_actions_addopen(&actions, p.handle, "/dev/null", O_RDWR, 0);
+    } else if (p.fd >= 0) {
+      int copy = fcntl(p.fd, F_DUPFD_CLOEXEC, 10);
+      if (copy < 0) continue;
+      copies.push_back(copy);
+      posix_spawn_file_actions_adddup2(&actions, copy, p.handle);
+    }
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) sigaddset(&defaults, sig);
+  if (!request.terminal.empty())
+    for (int sig : {SIGHUP, SIGTTIN, SIGTTOU}) sigaddset(&defaults, sig);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (!request.terminal.empty()) flags |= POSIX_SPAWN_SETSID;
+  posix_spawnattr_setflags(&attributes, flags);
+
+  std::fflush(nullptr);
+  int err = posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int copy : copies) close(copy);
+  return err;
+}
+
+int exitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
+}
+
+int waitChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return exitCodeOf(status);
+}
+
+}  // namespace pcside::dos

@@ -1,0 +1,222 @@
+#include "pcside/hostrun/host_run.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pcside/hostrun/input_wait.h"
+#include "pcside/hostrun/pseudo_terminal.h"
+#include "pcside/hostrun/screen_mirror.h"
+#include "pcside/keyboard.h"
+#include "pcside/machine.h"
+#include "pcside/runtime.h"
+#include "pcside/terminal/terminal.h"
+
+namespace pcside::hostrun {
+namespace {
+
+constexpr int kIdlePollMs = 10;       // between looks at the keyboard and the child
+constexpr int kLastOutputMs = 100;    // for output after the child ended
+constexpr int kHangupGraceMs = 1000;  // before a hung-up child is killed
+using Clock = std::chrono::steady_clock;
+constexpr auto kKeyTakenAfter = std::chrono::milliseconds(50);
+
+// The child's terminal is an xterm of 80 x 25, whatever ours is.
+void useOwnTerminal(std::vector<std::string>& env) {
+  std::erase_if(env, [](const std::string& e) {
+    return e.rfind("TERM=", 0) == 0 || e.rfind("COLUMNS=", 0) == 0 || e.rfind("LINES=", 0) == 0;
+  });
+  env.push_back("TERM=xterm-256color");
+}
+
+class Session {
+ public:
+  Session(PseudoTerminal& pty, ScreenMirror& mirror, pid_t pid) : pty_(pty), mirror_(mirror), pid_(pid) {}
+  ~Session() {
+    if (!reaped_) end();
+  }
+
+  int run() {
+    bool headless = machine().headless;
+    for (;;) {
+      if (drain()) continue;
+      if (reaped_ || childEnded()) break;
+      if (headless ? keyForWaitingChild() : keyTyped()) continue;
+      if (waitForOutput(kIdlePollMs) < 0) break;
+    }
+    lastOutput();
+    return exitCode_;
+  }
+
+ private:
+  // Reads what the child wrote; true when there was something.
+  bool drain() {
+    bool any = false;
+    char buf[65536];
+    for (;;) {
+      ssize_t n = read(pty_.master, buf, sizeof buf);
+      if (n > 0) {
+        mirror_.feed(buf, static_cast<size_t>(n));
+        any = true;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      break;
+    }
+    if (any) {
+      mirror_.copyToVideo();
+      sendInput();  // answers to the child's queries
+      terminal::present();
+    }
+    return any;
+  }
+
+  bool childEnded() {
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_ || (r < 0 && errno == ECHILD)) {
+      reaped_ = true;
+      exitCode_ = r == pid_ ? dos::exitCodeOf(status) : 255;
+      return true;
+    }
+    return false;
+  }
+
+  // Headless: the next script key, when the child waits for one and has
+  // taken the last (its processes ran since, or a while passed: a key that
+  // only adds to a line being typed wakes nobody).
+  bool keyForWaitingChild() {
+    if (pty_.unread() > 0) return false;
+    SessionLook look = lookAtSession(pid_);
+    if (!look.waitsForInput) return false;
+    if (delivered_ && look.switches == switchesAtKey_ && Clock::now() - keyTime_ < kKeyTakenAfter) return false;
+    if (!deliver()) return false;
+    delivered_ = true;
+    switchesAtKey_ = look.switches;
+    keyTime_ = Clock::now();
+    return true;
+  }
+
+  bool keyTyped() {
+    if (!keyboard::keyPressed()) return false;
+    return deliver();
+  }
+
+  bool deliver() {
+    mirror_.copyToVideo();
+    uint16_t key = 0;
+    try {
+      key = keyboard::readBiosKey();
+    } catch (const Halt& h) {
+      end();
+      exitCode_ = h.code;
+      return false;
+    }
+    mirror_.press(key);
+    sendInput();
+    return true;
+  }
+
+  void sendInput() {
+    std::string bytes = mirror_.takeInput();
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = write(pty_.master, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+      } else if (n < 0 && errno == EAGAIN) {
+        // The child reads slowly: keep taking its output meanwhile.
+        pollfd p{pty_.master, POLLOUT, 0};
+        poll(&p, 1, kIdlePollMs);
+        if (!reaped_ && childEnded()) return;
+        char buf[4096];
+        ssize_t got = read(pty_.master, buf, sizeof buf);
+        if (got > 0) mirror_.feed(buf, static_cast<size_t>(got));
+      } else if (!(n < 0 && errno == EINTR)) {
+        return;
+      }
+    }
+  }
+
+  // -1 when the terminal is gone.
+  int waitForOutput(int ms) {
+    if (reaped_) return -1;
+    pollfd p{pty_.master, POLLIN, 0};
+    int n = poll(&p, 1, ms);
+    if (n > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) return -1;
+    return n;
+  }
+
+  // What the child wrote just before it ended. Our copy of the terminal is
+  // closed, so the master reports the end once nobody else holds it.
+  void lastOutput() {
+    pty_.closeSlave();
+    char buf[65536];
+    for (;;) {
+      pollfd p{pty_.master, POLLIN, 0};
+      if (poll(&p, 1, kLastOutputMs) <= 0) break;
+      ssize_t n = read(pty_.master, buf, sizeof buf);
+      if (n > 0) mirror_.feed(buf, static_cast<size_t>(n));
+      else if (!(n < 0 && (errno == EINTR || errno == EAGAIN))) break;
+    }
+    mirror_.copyToVideo();
+    terminal::presentNow();
+  }
+
+  // Hangs the child's terminal up, as closing a terminal window does, and
+  // kills what is still there after a grace period.
+  void end() {
+    if (reaped_) return;
+    kill(-pid_, SIGHUP);
+    kill(-pid_, SIGCONT);
+    for (int waited = 0; waited < kHangupGraceMs; waited += kIdlePollMs) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        break;
+      }
+      usleep(kIdlePollMs * 1000);
+    }
+    if (!reaped_) {
+      kill(-pid_, SIGKILL);
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      reaped_ = true;
+    }
+    kill(-pid_, SIGKILL);  // the rest of its session
+  }
+
+  PseudoTerminal& pty_;
+  ScreenMirror& mirror_;
+  pid_t pid_;
+  bool delivered_ = false;
+  uint64_t switchesAtKey_ = 0;
+  Clock::time_point keyTime_{};
+  bool reaped_ = false;
+  int exitCode_ = 255;
+};
+
+}  // namespace
+
+int runOnScreen(dos::SpawnRequest request, int& exitCode) {
+  PseudoTerminal pty;
+  if (int err = pty.open()) return err;
+  request.terminal = pty.slavePath;
+  useOwnTerminal(request.environment);
+  ScreenMirror mirror;
+  pid_t pid = 0;
+  if (int err = dos::spawnChild(request, pid)) return err;
+  Session session(pty, mirror, pid);
+  exitCode = session.run();
+  return 0;
+}
+
+}  // namespace pcside::hostrun

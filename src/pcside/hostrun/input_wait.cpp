@@ -1,0 +1,105 @@
+#include "pcside/hostrun/input_wait.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace pcside::hostrun {
+namespace {
+
+std::string readSmall(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  char buf[512];
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+}
+
+bool isInputCall(long call) {
+  switch (call) {
+    case SYS_read:
+    case SYS_readv:
+    case SYS_pselect6:
+    case SYS_ppoll:
+    case SYS_epoll_pwait:
+#ifdef SYS_select
+    case SYS_select:
+#endif
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_epoll_wait
+    case SYS_epoll_wait:
+#endif
+      return true;
+    default: return false;
+  }
+}
+
+bool isWaitCall(long call) { return call == SYS_wait4 || call == SYS_waitid; }
+
+uint64_t contextSwitches(const std::string& base) {
+  std::string status;
+  int fd = open((base + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[4096];
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  status.assign(buf, static_cast<size_t>(n));
+  uint64_t total = 0;
+  for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+    size_t at = status.find(key);
+    if (at != std::string::npos) total += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
+  }
+  return total;
+}
+
+}  // namespace
+
+SessionLook lookAtSession(pid_t session) {
+  SessionLook look;
+  DIR* proc = opendir("/proc");
+  if (!proc) return look;
+  bool reading = false, busy = false;
+  while (dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    std::string base = std::string("/proc/") + e->d_name;
+    std::string stat = readSmall(base + "/stat");
+    size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    // After the name: state, parent, group, session.
+    char state = 0;
+    long parent = 0, group = 0, sid = 0;
+    if (std::sscanf(stat.c_str() + paren + 1, " %c %ld %ld %ld", &state, &parent, &group, &sid) != 4 || sid != session)
+      continue;
+    if (state == 'Z') continue;
+    look.switches += contextSwitches(base);
+    if (state != 'S') {
+      busy = true;
+      break;
+    }
+    std::string call = readSmall(base + "/syscall");
+    if (call.empty() || call[0] < '0' || call[0] > '9') {  // running after all, or not to be seen
+      busy = true;
+      break;
+    }
+    if (isInputCall(std::strtol(call.c_str(), nullptr, 10))) reading = true;
+    else if (!isWaitCall(std::strtol(call.c_str(), nullptr, 10))) {
+      busy = true;
+      break;
+    }
+  }
+  closedir(proc);
+  look.waitsForInput = reading && !busy;
+  return look;
+}
+
+}  // namespace pcside::hostrun
