@@ -79,6 +79,18 @@ TEST_F(ListWriter, RefusalsLeaveTheOldListAsItWas) {
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"), "old");
 }
 
+TEST_F(ListWriter, FoldersFollowEachOtherInNameOrderWhateverTheirCase) {
+  // Made in reverse order, so the host's own order is unlikely to be the right one.
+  for (const char* folder : {"Zeta", "mid", "Beta", "alpha"}) file(std::string("Tree/") + folder + "/f", "1");
+  ASSERT_EQ(amiga::writeDirectoryList("DH0:Tree"), "");
+  EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
+            "DH0:Tree\r\n"
+            "        1 04/05/23 06:07    /alpha/f\r\n"
+            "        1 04/05/23 06:07    /Beta/f\r\n"
+            "        1 04/05/23 06:07    /mid/f\r\n"
+            "        1 04/05/23 06:07    /Zeta/f\r\n");
+}
+
 TEST(ListLine, SizesKeepABlankBeforeTheDateUpToNineDigits) {
   std::tm when{};
   when.tm_year = 123;

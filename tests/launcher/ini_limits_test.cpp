@@ -62,13 +62,15 @@ TEST(MachineIniLimits, TheUpperBoundsReachTheMachineWhole) {
 }
 
 TEST(MachineIniLimits, TheLowerBoundsReachTheMachine) {
-  Powered p = PowerOn("[drive A]\npath = a\nkind = floppy\nlabel = X\n"
+  // The last line has no line end: it counts all the same.
+  Powered p = PowerOn("[drive A]\npath = a\nkind = floppy\nlabel = X\nreadonly = no\n"
                       "[bios]\nmemory = 64\nfloppies = 0\nprinters = 0\nmodel = 0\n"
-                      "[terminal]\nesc-timeout = 1\n[amiga]\nR = r\n");
+                      "[amiga]\nR = r\n[terminal]\nesc-timeout = 1");
   ASSERT_EQ(p.error, "");
   const pcside::MachineState& m = *p.state;
   EXPECT_EQ(m.drives[0].kind, pcside::DriveKind::Floppy);
   EXPECT_EQ(std::string(m.drives[0].label), "X");
+  EXPECT_FALSE(m.drives[0].readOnly);
   EXPECT_EQ(m.memoryKilobytes, 64);
   EXPECT_EQ(m.modelByte, 0);
   EXPECT_EQ(m.equipmentWord & 1, 0) << "no floppy drives";

@@ -73,12 +73,35 @@ TEST_F(DosOutput, AnsiColoursGiveBiosAttributes) {
       // Bold, its end, the end of blink, reverse (keeping blink and bold), reset.
       {"\x1b[1;44m", 0x1F}, {"\x1b[1;44m\x1b[22m", 0x17}, {"\x1b[5;44m\x1b[25m", 0x17},
       {"\x1b[5;1;31;42m\x1b[7m", 0xCA}, {"\x1b[5;1;44m\x1b[0m", 0x07}, {"\x1b[5;1;44m\x1b[m", 0x07},
+      // Black on black is a colour like any other, not "no colour set".
+      {"\x1b[30;40m", 0x00},
   };
   for (const Case& c : cases) {
     SetUp();
     console::dosWrite(std::string(c.sequence) + "X");
     EXPECT_EQ(screenText(1, 1, 2), "X.") << "sequence " << c.sequence + 1;
     EXPECT_EQ(static_cast<int>(screenAttribute(1, 1)), c.attribute) << "sequence " << c.sequence + 1;
+  }
+}
+
+TEST_F(DosOutput, CursorSequencesMoveWithinTheScreen) {
+  struct Case {
+    const char* sequence;
+    int column, row;  // 1-based, where the cursor ends
+  } cases[] = {
+      {"\x1b[H", 1, 1},        {"\x1b[5H", 1, 5},        {"\x1b[5;10H", 10, 5},  {"\x1b[;10H", 10, 1},
+      {"\x1b[99;99H", 80, 25}, {"\x1b[25;80f", 80, 25},  {"\x1b[10;10H\x1b[A", 10, 9},
+      {"\x1b[10;10H\x1b[3A", 10, 7},  {"\x1b[10;10H\x1b[B", 10, 11}, {"\x1b[10;10H\x1b[4B", 10, 14},
+      {"\x1b[10;10H\x1b[C", 11, 10},  {"\x1b[10;10H\x1b[5C", 15, 10}, {"\x1b[10;10H\x1b[D", 9, 10},
+      {"\x1b[10;10H\x1b[2D", 8, 10},  {"\x1b[2;2H\x1b[9A", 2, 1},     {"\x1b[24;2H\x1b[9B", 2, 25},
+      {"\x1b[2;79H\x1b[9C", 80, 2},   {"\x1b[2;2H\x1b[9D", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    console::dosWrite(c.sequence);
+    EXPECT_EQ(video::cursorColumn() + 1, c.column) << c.sequence + 1;
+    EXPECT_EQ(video::cursorRow() + 1, c.row) << c.sequence + 1;
+    EXPECT_EQ(screenText(1, 1, 3), "...") << "nothing written by " << c.sequence + 1;
   }
 }
 

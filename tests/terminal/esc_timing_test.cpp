@@ -101,6 +101,21 @@ TEST_P(EscTiming, ParametersAfterEscOWaitForTheStalledSequenceTimeNotTheEscTimeo
   EXPECT_EQ(d.next(), Key(0x5E00)) << "Ctrl+F1";
 }
 
+TEST_P(EscTiming, EscBeforeEscOIsAltOfTheSequenceWithinTheTimeoutAndTwoKeysAfterIt) {
+  const int t = timeout();
+  KeyDecoder d = decoder();
+  d.feed("\x1b\x1bO", 0);
+  EXPECT_EQ(d.deadline(), std::optional<int64_t>(t)) << "the short timeout, not the stalled-sequence one";
+  d.feed("P", t - 1);
+  EXPECT_EQ(d.next(), Key(0x6800)) << "Alt+F1";
+  EXPECT_FALSE(d.hasKey());
+  d.feed("\x1b\x1bO", 100);
+  d.expire(100 + t);
+  EXPECT_EQ(d.next(), Key(kEsc));
+  EXPECT_EQ(d.next(), Key(kAltO));
+  EXPECT_EQ(d.pendingBytes(), 0u);
+}
+
 // 0 stands for the decoder's default timeout.
 INSTANTIATE_TEST_SUITE_P(Timeouts, EscTiming, ::testing::Values(0, 1, 80));
 

@@ -244,6 +244,34 @@ TEST_F(ListWindow, PagingWithJustOneEntryMoreThanTheWindowHolds) {
   }
 }
 
+TEST_F(ListWindow, ARememberedPlaceCountsOnlyWhileItIsInTheWindowAndTheList) {
+  struct Case {
+    int count, windowTop, windowCursor;
+    const char* keys;
+    const char* first;
+    int barRow;
+  } cases[] = {
+      {5, 1, 5, "", "01", 5},                // the last entry itself
+      {1, 1, 2, "", "01", 1},                // past the end of a one-entry list
+      {30, 5, 17, "", "05", 13},             // the window's last row
+      {30, 5, 18, "", "05", 1},              // one row below the window
+      {30, 5, 4, "", "05", 1},               // one row above it
+      {30, 18, 20, "<CtrlEnd>", "18", 1},    // the jump keys start at the top
+      {30, 18, 20, "<CtrlHome>", "01", 1},
+      {30, 14, 16, "<PgUp>", "01", 1},
+      {30, 1, 3, "<PgDn>", "14", 1},
+  };
+  for (const Case& c : cases) {
+    FillFiles(c.count);
+    State().WindowTop = c.windowTop;
+    State().WindowCursor = c.windowCursor;
+    EXPECT_EQ(Browse(std::string(c.keys) + "<dump:shot><Esc>"), 0);
+    testsupport::Dump d = Dump("shot");
+    EXPECT_EQ(Shown(d, 1), c.first) << c.count << " " << c.windowTop << " " << c.windowCursor << " " << c.keys;
+    EXPECT_EQ(BarRow(d), c.barRow) << c.count << " " << c.windowTop << " " << c.windowCursor << " " << c.keys;
+  }
+}
+
 TEST_F(ListWindow, KeysOutsideTheListFamilyLeaveTheBarWhereItIs) {
   for (const char* key : {"<Left>", "<Right>", "<Ins>", "<Del>", "<F1>", "<Tab>", "<Bksp>", "x", " "}) {
     FillFiles(20);
