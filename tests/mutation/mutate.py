@@ -9,8 +9,9 @@ that copy, restoring the file after every run.
   tests/mutation/mutate.py --rev main --work /tmp/mut-before \\
       --per-file 10 src/shell/reconfigure_save.cpp src/pcside/console.cpp
 
-The same commit content, seed and count always give the same mutants, so a
-pass before and one after new tests compare like with like.
+The same file content, seed and count always give the same mutants, so a
+pass before and one after new tests compare like with like; --patch puts
+the new tests over the older tree when the sources moved on meanwhile.
 """
 
 import argparse
@@ -127,6 +128,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--rev", default="HEAD", help="commit to export into the scratch folder")
     ap.add_argument("--repo", default=os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    ap.add_argument("--patch", action="append", default=[],
+                    help="a patch (git format-patch) applied to the export, e.g. new tests over an older tree")
     ap.add_argument("--work", required=True, help="scratch folder (made empty); never the repository itself")
     ap.add_argument("--per-file", type=int, default=0, help="mutants sampled per file (0: all)")
     ap.add_argument("--seed", type=int, default=19)
@@ -147,6 +150,8 @@ def main():
         os.makedirs(tree)
         archive = subprocess.run(["git", "-C", args.repo, "archive", args.rev], check=True, stdout=subprocess.PIPE).stdout
         subprocess.run(["tar", "-x", "-C", tree], input=archive, check=True)
+        for patch in args.patch:
+            subprocess.run(["git", "apply", os.path.abspath(patch)], cwd=tree, check=True)
     subprocess.run(["cmake", "-S", tree, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                     # No debug information: each mutant relinks many programs.
                     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
