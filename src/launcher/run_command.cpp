@@ -14,6 +14,7 @@
 #include "machine_folder.h"
 #include "pcside/boot.h"
 #include "pcside/dos/dos.h"
+#include "pcside/hostrun/host_run.h"
 #include "pcside/dump.h"
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
@@ -76,6 +77,7 @@ int startProgram(const std::string& folder, const std::string& machineFile, cons
   int exitCode = 0;
   const std::string machineFolder = pcside::machine().machineFolder;
   const long printerLog = pcside::printer::failureLogMark(machineFolder);
+  pcside::hostrun::presentForOwnRuns(true);  // nobody else shows a host program's screen
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, SIG_DFL);
   // Every program of the run has ended: what a dead one left spooled is its job.

@@ -36,6 +36,19 @@ void useOwnTerminal(std::vector<std::string>& env) {
   env.push_back("TERM=xterm-256color");
 }
 
+bool g_presentForOwnRuns = false;
+
+// The terminal, when this run is the one to present the screen.
+struct OwnPresenter {
+  bool opened = false;
+  OwnPresenter() {
+    if (g_presentForOwnRuns && !machine().headless && !terminal::isOpen()) opened = terminal::open();
+  }
+  ~OwnPresenter() {
+    if (opened) terminal::close();
+  }
+};
+
 class Session {
  public:
   Session(PseudoTerminal& pty, ScreenMirror& mirror, pid_t pid) : pty_(pty), mirror_(mirror), pid_(pid) {}
@@ -211,6 +224,7 @@ int runOnScreen(dos::SpawnRequest request, int& exitCode) {
   if (int err = pty.open()) return err;
   request.terminal = pty.slavePath;
   useOwnTerminal(request.environment);
+  OwnPresenter presenter;
   ScreenMirror mirror;
   pid_t pid = 0;
   if (int err = dos::spawnChild(request, pid)) return err;
@@ -218,5 +232,7 @@ int runOnScreen(dos::SpawnRequest request, int& exitCode) {
   exitCode = session.run();
   return 0;
 }
+
+void presentForOwnRuns(bool on) { g_presentForOwnRuns = on; }
 
 }  // namespace pcside::hostrun

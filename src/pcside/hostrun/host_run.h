@@ -14,4 +14,10 @@ namespace pcside::hostrun {
 // key, the program is ended and its exit code is 124.
 int runOnScreen(dos::SpawnRequest request, int& exitCode);
 
+// For a process that starts programs without presenting the screen itself
+// (the launcher): a host program it starts opens the terminal for its run,
+// unless the run is headless. Off by default, so that a test process never
+// takes the terminal of whoever runs it.
+void presentForOwnRuns(bool on);
+
 }  // namespace pcside::hostrun
