@@ -3,6 +3,8 @@
 // glyphs, and stays under the result box that follows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "hostrun/demo_fixture.h"
@@ -57,6 +59,30 @@ TEST(HostScreen, OutputColoursAndCursorMoveStayUnderTheResultBox) {
   EXPECT_EQ(d.text(20, 22, 3), "╔══");
   EXPECT_EQ(d.text(21, 23, 38), "            Editor Complete.          ");
   EXPECT_EQ(d.text(1, 21, 80), std::string(80, ' '));
+}
+
+TEST(HostScreen, OnAMonochromeAdapterColoursBecomeTheMonochromeAttributes) {
+  DemoMachine m;
+  std::string ini = m.folder() + "/machine.ini";
+  std::string text;
+  {
+    std::ifstream in(ini);
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  size_t at = text.find("adapter = colour");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 16, "adapter = mono");
+  std::ofstream(ini) << text;
+  m.linkHostProgram("PAINT.EXE", "hostpaint");
+  auto r = m.run("C:\\PAINT.EXE", "", {}, "C:\\");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.screen.valid);
+  EXPECT_EQ(r.screen.text(1, 3, 15), "red bright blue");
+  EXPECT_EQ(attributes(r.screen, 1, 3, 16), "070707070F0F0F0F0F0F0F0F0F0F0F07") << "colours plain, bold bright";
+  EXPECT_EQ(attributes(r.screen, 1, 4, 8), "70707070707070" "07") << "reverse";
+  EXPECT_EQ(r.screen.cursorStart, 12) << "the monochrome cursor is kept";
 }
 
 TEST(HostScreen, TheRealTerminalSettingKeepsAProgramOffThePcScreen) {

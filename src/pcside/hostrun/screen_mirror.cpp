@@ -34,38 +34,40 @@ TermColour termColour(const VTermColor& c) {
 
 }  // namespace
 
+// The emulator's callbacks, with the mirror as their user data.
 struct MirrorCallbacks {
   static int onDamage(VTermRect rect, void* self) {
-  auto* me = static_cast<ScreenMirror*>(self);
-  if (me->seeding_) return 1;
-  for (int row = std::max(rect.start_row, 0); row < rect.end_row && row < kRows; ++row)
-    for (int col = std::max(rect.start_col, 0); col < rect.end_col && col < kColumns; ++col) me->damaged_[row][col] = true;
-  me->anyDamage_ = true;
-  return 1;
-}
+    auto* me = static_cast<ScreenMirror*>(self);
+    if (me->seeding_) return 1;
+    for (int row = std::max(rect.start_row, 0); row < rect.end_row && row < kRows; ++row)
+      for (int col = std::max(rect.start_col, 0); col < rect.end_col && col < kColumns; ++col)
+        me->damaged_[row][col] = true;
+    me->anyDamage_ = true;
+    return 1;
+  }
 
   static int onProperty(VTermProp prop, VTermValue* v, void* self) {
-  auto* me = static_cast<ScreenMirror*>(self);
-  if (me->seeding_) return 1;
-  if (prop == VTERM_PROP_CURSORVISIBLE) {
-    me->cursorVisible_ = v->boolean;
-    me->cursorChanged_ = true;
-  } else if (prop == VTERM_PROP_CURSORSHAPE) {
-    me->cursorBlock_ = v->number == VTERM_PROP_CURSORSHAPE_BLOCK;
-    me->hadShape_ = false;  // the child chose its own
-    me->cursorChanged_ = true;
+    auto* me = static_cast<ScreenMirror*>(self);
+    if (me->seeding_) return 1;
+    if (prop == VTERM_PROP_CURSORVISIBLE) {
+      me->cursorVisible_ = v->boolean;
+      me->cursorChanged_ = true;
+    } else if (prop == VTERM_PROP_CURSORSHAPE) {
+      me->cursorBlock_ = v->number == VTERM_PROP_CURSORSHAPE_BLOCK;
+      me->hadShape_ = false;  // the child chose its own
+      me->cursorChanged_ = true;
+    }
+    return 1;
   }
-  return 1;
-}
 
   static int onBell(void*) {
-  console::bell();
-  return 1;
-}
+    console::bell();
+    return 1;
+  }
 
   static void onOutput(const char* bytes, size_t count, void* self) {
-  static_cast<ScreenMirror*>(self)->input_.append(bytes, count);
-}
+    static_cast<ScreenMirror*>(self)->input_.append(bytes, count);
+  }
 };
 
 ScreenMirror::ScreenMirror() {
