@@ -84,6 +84,7 @@ class Session {
       break;
     }
     if (any) {
+      outputSinceKey_ = true;
       mirror_.copyToVideo();
       sendInput();  // answers to the child's queries
       terminal::present();
@@ -103,15 +104,17 @@ class Session {
   }
 
   // Headless: the next script key, when the child waits for one and has
-  // taken the last (its processes ran since, or a while passed: a key that
-  // only adds to a line being typed wakes nobody).
+  // taken the last (its processes ran since, or the terminal echoed, or a
+  // while passed: a key that only adds to a line being typed wakes nobody).
   bool keyForWaitingChild() {
     if (pty_.unread() > 0) return false;
     SessionLook look = lookAtSession(pid_);
     if (!look.waitsForInput) return false;
-    if (delivered_ && look.switches == switchesAtKey_ && Clock::now() - keyTime_ < kKeyTakenAfter) return false;
+    if (delivered_ && look.switches == switchesAtKey_ && !outputSinceKey_ && Clock::now() - keyTime_ < kKeyTakenAfter)
+      return false;
     if (!deliver()) return false;
     delivered_ = true;
+    outputSinceKey_ = false;
     switchesAtKey_ = look.switches;
     keyTime_ = Clock::now();
     return true;
@@ -211,6 +214,7 @@ class Session {
   ScreenMirror& mirror_;
   pid_t pid_;
   bool delivered_ = false;
+  bool outputSinceKey_ = false;
   uint64_t switchesAtKey_ = 0;
   Clock::time_point keyTime_{};
   bool reaped_ = false;
