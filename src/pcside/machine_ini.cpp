@@ -5,28 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pcside/text.h"
+
 namespace pcside {
 namespace {
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string trim(std::string_view s) { return pcside::text::trim(s, " \t\r"); }
 
 bool parseYesNo(const std::string& v, bool& out) {
-  std::string l = lower(v);
+  std::string l = pcside::text::asciiLower(v);
   if (l == "yes" || l == "true" || l == "1" || l == "on") return out = true, true;
   if (l == "no" || l == "false" || l == "0" || l == "off") return out = false, true;
   return false;
@@ -80,10 +67,10 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
     if (line[0] == '[') {
       if (line.back() != ']') return fail("section header without ]");
       std::string name = trim(line.substr(1, line.size() - 2));
-      std::string l = lower(name);
+      std::string l = pcside::text::asciiLower(name);
       drive = nullptr;
       if (l.rfind("drive", 0) == 0) {
-        std::string letter = upper(trim(name.substr(5)));
+        std::string letter = pcside::text::asciiUpper(trim(name.substr(5)));
         if (letter.size() == 2 && letter[1] == ':') letter.pop_back();
         if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'P')
           return fail("a drive section needs a letter A to P, as in [drive C]");
@@ -103,7 +90,7 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
     }
     size_t eq = line.find('=');
     if (eq == std::string::npos) return fail("expected key = value");
-    std::string key = lower(trim(line.substr(0, eq)));
+    std::string key = pcside::text::asciiLower(trim(line.substr(0, eq)));
     std::string value = trim(line.substr(eq + 1));
     if (section.empty()) return fail("'" + key + "' stands before any section");
     unsigned long long n = 0;
@@ -112,7 +99,7 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
         if (value.empty()) return fail("empty path");
         drive->path = absolute(folder, value);
       } else if (key == "kind") {
-        std::string k = lower(value);
+        std::string k = pcside::text::asciiLower(value);
         if (k == "floppy") drive->kind = DriveKind::Floppy;
         else if (k == "fixed") drive->kind = DriveKind::Fixed;
         else if (k == "jlink") drive->kind = DriveKind::JLink;
@@ -120,7 +107,7 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
         else return fail("kind must be floppy, fixed, jlink or ram, not '" + value + "'");
       } else if (key == "label") {
         if (value.size() > 11) return fail("a volume label has at most 11 characters");
-        drive->label = upper(value);
+        drive->label = pcside::text::asciiUpper(value);
       } else if (key == "size") {
         if (!parseSize(value, drive->sizeBytes)) return fail("size must be a number of bytes, or with K, M or G");
       } else if (key == "readonly" || key == "read-only") {
@@ -130,12 +117,12 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
       }
     } else if (section == "display") {
       if (key == "adapter") {
-        std::string v = lower(value);
+        std::string v = pcside::text::asciiLower(value);
         if (v == "colour" || v == "color") s.mono = false;
         else if (v == "mono" || v == "monochrome") s.mono = true;
         else return fail("adapter must be colour or mono");
       } else if (key == "background") {
-        std::string v = lower(value);
+        std::string v = pcside::text::asciiLower(value);
         if (v == "blink") s.blinkAsBright = false;
         else if (v == "bright") s.blinkAsBright = true;
         else return fail("background must be blink or bright");
@@ -161,10 +148,10 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
     } else if (section == "dos") {
       if (key == "path") {
         if (value.size() > 255) return fail("path is longer than 255 characters");
-        s.dosPath = upper(value);
+        s.dosPath = pcside::text::asciiUpper(value);
       } else if (key == "comspec") {
         if (value.size() > 127) return fail("comspec is longer than 127 characters");
-        s.comspec = upper(value);
+        s.comspec = pcside::text::asciiUpper(value);
       } else if (key == "shell") {
         s.shellProgram = value;
       } else if (key == "start") {
@@ -176,7 +163,7 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
       std::string err = parsePrinterKey(key, value, folder, s.printer);
       if (!err.empty()) return fail(err);
     } else if (section == "amiga") {
-      std::string volume = upper(key);
+      std::string volume = pcside::text::asciiUpper(key);
       if (!volume.empty() && volume.back() == ':') volume.pop_back();
       if (volume.empty() || volume.size() > 30 ||
           !std::all_of(volume.begin(), volume.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))

@@ -4,9 +4,9 @@
 
 #include "pcside/console.h"
 #include "pcside/runtime.h"
+#include "pcside/text.h"
 #include "shell/state.h"
 #include "shell/text_file_lines.h"
-#include "shell/uppercase.h"
 #include "toolkit/screen.h"
 
 namespace varnok {
@@ -71,7 +71,7 @@ void ReadConfiguration() {
   }
   reader.close();
   for (std::string* value : ConfigurationInFileOrder())
-    if (value != &Configuration.LinesPerPageText) UpperCase(*value);
+    if (value != &Configuration.LinesPerPageText) *value = pcside::text::asciiUpper(*value);
   LinesPerPage = LinesPerPageFromText(Configuration.LinesPerPageText);
 }
 

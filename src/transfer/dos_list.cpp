@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pcside/dos/dos.h"
+#include "pcside/text.h"
 #include "transfer/general_failure.h"
 #include "transfer/key_input.h"
 #include "transfer/program_state.h"
@@ -19,11 +20,6 @@ constexpr int kHeaderLines = 4;
 // Columns are 1-based as DIR lays them out.
 std::string Columns(const std::string& line, size_t first, size_t last) {
   return line.substr(first - 1, last - first + 1);
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 // The number a one- or two-digit column pair holds, as a leading blank and
@@ -103,8 +99,8 @@ std::optional<ListEntry> DosEntryFromDirLine(std::string_view text) {
   if (line.find(kDirOutputFile) != std::string::npos || line.rfind("  ", 0) == 0) return std::nullopt;
   if (line.size() < kDirLineWidth) line.resize(kDirLineWidth, ' ');
   bool directory = line[13] == '<';
-  std::string name = TrimRight(Columns(line, 1, 8));
-  if (line[9] != ' ') name += "." + TrimRight(Columns(line, 10, 12));
+  std::string name = pcside::text::trimRight(Columns(line, 1, 8), " ");
+  if (line[9] != ' ') name += "." + pcside::text::trimRight(Columns(line, 10, 12), " ");
   std::string entry = " " + NameField(name, directory);
   entry += directory ? "    <DIR> " : " " + Columns(line, 14, 21) + " ";
   entry += TwoDigits(NumberIn(Columns(line, 24, 25)).value_or(0)) + Columns(line, 26, 32);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pcside/text.h"
 #include "transfer/command_words.h"
 #include "transfer/key_input.h"
 #include "transfer/program_state.h"
@@ -19,11 +20,6 @@ constexpr size_t kBaseLength = 8;
 void SetAllMarks(char c) {
   ProgramState& s = State();
   for (int i = 1; i <= s.ListCount; ++i) SetMark(s.ListEntries[i], c);
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
 }
 
 // Runs the line when its words are fit for the interpreter; otherwise says
@@ -80,7 +76,7 @@ std::string DosToAmigaCommandLine(int i) {
 
 void CopyAmigaToDos(int i) {
   const ListEntry& e = State().ListEntries[i];
-  bool fits = FitsCommandWord(AmigaFilePath(e)) && FitsFileName(TrimRight(DosShortName(e))) &&
+  bool fits = FitsCommandWord(AmigaFilePath(e)) && FitsFileName(pcside::text::trimRight(DosShortName(e), " ")) &&
               FitsCommandWord(DosTargetDirectory());
   RunTransfer(AmigaToDosCommandLine(i), EntryName(e), fits);
 }

@@ -11,16 +11,10 @@
 
 #include "outside/amiga/names.h"
 #include "pcside/machine.h"
+#include "pcside/text.h"
 
 namespace amiga {
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 std::optional<std::string> realPath(const std::string& path) {
   char buffer[PATH_MAX];
@@ -78,7 +72,7 @@ bool splitNames(std::string_view rest, std::vector<std::string>& names) {
 
 const pcside::AmigaVolume* findVolume(const std::string& name) {
   for (const pcside::AmigaVolume& v : pcside::machine().amiga) {
-    if (v.name[0] && upper(v.name) == name) return &v;
+    if (v.name[0] && pcside::text::asciiUpper(v.name) == name) return &v;
   }
   return nullptr;
 }
@@ -88,7 +82,7 @@ const pcside::AmigaVolume* findVolume(const std::string& name) {
 std::string volumeOf(std::string_view path) {
   size_t colon = path.find(':');
   if (colon == std::string_view::npos) return "";
-  return upper(path.substr(0, colon));
+  return pcside::text::asciiUpper(path.substr(0, colon));
 }
 
 std::string resolvePath(std::string_view path, PathRule rule, AmigaPath& out) {
@@ -97,7 +91,7 @@ std::string resolvePath(std::string_view path, PathRule rule, AmigaPath& out) {
   size_t colon = path.find(':');
   if (colon == std::string_view::npos || colon == 0)
     return "Not an Amiga path (VOLUME:path): " + shown;
-  std::string volumeName = upper(path.substr(0, colon));
+  std::string volumeName = pcside::text::asciiUpper(path.substr(0, colon));
   const pcside::AmigaVolume* volume = findVolume(volumeName);
   if (!volume) return "No such Amiga volume " + volumeName + ":";
   std::string_view rest = path.substr(colon + 1);
@@ -166,7 +160,7 @@ std::string amigaPathOfHost(const std::string& hostPath) {
     if (!v.name[0]) continue;
     std::optional<std::string> root = realPath(v.hostPath);
     if (!root || !inside(*real, *root)) continue;
-    std::string result = upper(v.name) + ":";
+    std::string result = pcside::text::asciiUpper(v.name) + ":";
     std::string rest = real->substr(root->size());
     if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
     if (*root == "/") rest = real->substr(1);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "pcside/text.h"
+
 namespace command {
 namespace {
 
@@ -12,20 +14,6 @@ bool endsInternalName(char c) { return endsWord(c) || c == '.' || c == '\\' || c
 bool separatesArguments(char c) { return isBlank(c) || c == ',' || c == ';' || c == '='; }
 
 }  // namespace
-
-std::string upperCase(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-std::string trimBlanks(std::string_view text) {
-  size_t start = 0, end = text.size();
-  while (start < end && isBlank(text[start])) ++start;
-  while (end > start && isBlank(text[end - 1])) --end;
-  return std::string(text.substr(start, end - start));
-}
 
 Redirections takeRedirections(std::string_view line) {
   Redirections r;
@@ -67,7 +55,7 @@ Verb splitVerb(std::string_view command, bool (*isInternal)(std::string_view upp
   size_t name = start;
   while (name < command.size() && !endsInternalName(command[name])) ++name;
   Verb v;
-  if (name > start && isInternal(upperCase(command.substr(start, name - start)))) {
+  if (name > start && isInternal(pcside::text::asciiUpper(command.substr(start, name - start)))) {
     v.word = command.substr(start, name - start);
     v.tail = command.substr(name);
     return v;
@@ -104,7 +92,7 @@ Arguments splitArguments(std::string_view tail) {
     if (tail[i] == '/') {
       // A switch is the slash and one character.
       i = std::min(i + 2, tail.size());
-      a.switches.push_back(upperCase(tail.substr(start, i - start)));
+      a.switches.push_back(pcside::text::asciiUpper(tail.substr(start, i - start)));
       continue;
     }
     while (i < tail.size() && !separatesArguments(tail[i]) && tail[i] != '/') ++i;

@@ -39,7 +39,4 @@ struct Arguments {
 };
 Arguments splitArguments(std::string_view tail);
 
-std::string upperCase(std::string_view text);
-std::string trimBlanks(std::string_view text);
-
 }  // namespace command

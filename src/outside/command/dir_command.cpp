@@ -8,6 +8,7 @@
 #include "outside/command/output.h"
 #include "pcside/dos/dos.h"
 #include "pcside/keyboard.h"
+#include "pcside/text.h"
 
 namespace command {
 namespace {
@@ -104,7 +105,7 @@ int dirCommand(std::string_view tail) {
     }
     row += wideCell(entries[i]);
     if ((i + 1) % kWideColumns == 0 || i + 1 == entries.size()) {
-      if (!out.line(trimBlanks(row))) return 1;
+      if (!out.line(pcside::text::trim(row))) return 1;
       row.clear();
     }
   }

@@ -4,6 +4,7 @@
 
 #include "outside/command/command_line.h"
 #include "pcside/dos/dos.h"
+#include "pcside/text.h"
 
 namespace command {
 
@@ -15,14 +16,14 @@ Environment Environment::fromMachine() {
 }
 
 std::string Environment::value(std::string_view name) const {
-  std::string key = upperCase(name);
+  std::string key = pcside::text::asciiUpper(name);
   for (const auto& [k, v] : entries_)
     if (k == key) return v;
   return "";
 }
 
 void Environment::set(std::string_view name, std::string_view value) {
-  std::string key = upperCase(name);
+  std::string key = pcside::text::asciiUpper(name);
   auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
   if (value.empty()) {
     if (it != entries_.end()) entries_.erase(it);

@@ -11,6 +11,7 @@
 #include "outside/command/file_commands.h"
 #include "outside/command/output.h"
 #include "pcside/dos/dos.h"
+#include "pcside/text.h"
 
 namespace command {
 namespace {
@@ -20,7 +21,7 @@ namespace dos = pcside::dos;
 // "A:" or "" from an argument that is a drive alone; 0 for the current drive.
 bool driveOnly(const std::string& arg, int& driveNumber) {
   if (arg.size() != 2 || arg[1] != ':') return false;
-  char letter = upperCase(arg)[0];
+  char letter = pcside::text::asciiUpper(arg)[0];
   if (letter < 'A' || letter > 'Z') return false;
   driveNumber = letter - 'A' + 1;
   return true;
@@ -62,7 +63,7 @@ int echo(Session& session, std::string_view tail) {
   }
   size_t start = tail.find_first_not_of(" \t");
   std::string text = start == std::string_view::npos ? "" : std::string(tail.substr(start));
-  std::string word = upperCase(trimBlanks(text));
+  std::string word = pcside::text::asciiUpper(pcside::text::trim(text));
   if (word.empty()) {
     writeOutLine(session.echo ? "ECHO is on" : "ECHO is off");
   } else if (word == "ON" || word == "OFF") {
@@ -82,28 +83,28 @@ int makeDirectory(Session&, std::string_view tail) { return makeDirectoryCommand
 int removeDirectory(Session&, std::string_view tail) { return removeDirectoryCommand(tail); }
 
 int path(Session& session, std::string_view tail) {
-  std::string value = trimBlanks(tail);
-  if (!value.empty() && (value[0] == '=' || value[0] == ' ')) value = trimBlanks(value.substr(1));
+  std::string value = pcside::text::trim(tail);
+  if (!value.empty() && (value[0] == '=' || value[0] == ' ')) value = pcside::text::trim(value.substr(1));
   if (value.empty()) {
     std::string current = session.environment.value("PATH");
     writeOutLine(current.empty() ? "No Path" : "PATH=" + current);
     return 0;
   }
-  session.environment.set("PATH", value == ";" ? "" : upperCase(value));
+  session.environment.set("PATH", value == ";" ? "" : pcside::text::asciiUpper(value));
   return 0;
 }
 
 int remark(Session&, std::string_view) { return 0; }
 
 int set(Session& session, std::string_view tail) {
-  std::string text = trimBlanks(tail);
+  std::string text = pcside::text::trim(tail);
   if (text.empty()) {
     for (const auto& [name, value] : session.environment.entries()) writeOutLine(name + "=" + value);
     return 0;
   }
   size_t eq = text.find('=');
   if (eq == std::string::npos || eq == 0) return reportFailed("Syntax error");
-  session.environment.set(trimBlanks(text.substr(0, eq)), text.substr(eq + 1));
+  session.environment.set(pcside::text::trim(text.substr(0, eq)), text.substr(eq + 1));
   return 0;
 }
 

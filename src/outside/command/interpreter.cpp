@@ -8,6 +8,7 @@
 #include "outside/command/program_search.h"
 #include "outside/command/redirection.h"
 #include "pcside/dos/dos.h"
+#include "pcside/text.h"
 
 namespace command {
 namespace {
@@ -16,12 +17,12 @@ namespace dos = pcside::dos;
 
 bool isDriveChange(const std::string& word) {
   if (word.size() != 2 || word[1] != ':') return false;
-  char letter = upperCase(word)[0];
+  char letter = pcside::text::asciiUpper(word)[0];
   return letter >= 'A' && letter <= 'Z';
 }
 
 int changeDrive(char letter) {
-  int drive = upperCase(std::string(1, letter))[0] - 'A';
+  int drive = pcside::text::asciiUpper(std::string(1, letter))[0] - 'A';
   if (!dos::driveExists(drive)) return reportFailed("Invalid drive");
   // A drive that is not ready is not made current: nothing could be done on it.
   std::string current;
@@ -48,7 +49,7 @@ void interactive(Session& session) {
   for (;;) {
     if (session.echo) screenWrite(promptText());
     std::optional<std::string> line = readCommandLine(session.lineTemplate);
-    if (!line || trimBlanks(*line).empty()) continue;
+    if (!line || pcside::text::trim(*line).empty()) continue;
     session.screenCleared = false;
     runCommandLine(session, *line);
     if (session.exitRequested) return;
@@ -75,7 +76,7 @@ int runCommandLine(Session& session, std::string_view line) {
   }
   Verb verb = splitVerb(r.command, isInternal);
   if (verb.word.empty()) return 0;
-  if (InternalCommand internal = findInternal(upperCase(verb.word))) return internal(session, verb.tail);
+  if (InternalCommand internal = findInternal(pcside::text::asciiUpper(verb.word))) return internal(session, verb.tail);
   if (isDriveChange(verb.word)) return changeDrive(verb.word[0]);
   return startProgram(session, verb);
 }

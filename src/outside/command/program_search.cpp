@@ -4,6 +4,7 @@
 
 #include "outside/command/command_line.h"
 #include "pcside/dos/dos.h"
+#include "pcside/text.h"
 
 namespace command {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string> pathFolders(std::string_view path) {
   while (start <= path.size()) {
     size_t end = path.find(';', start);
     if (end == std::string_view::npos) end = path.size();
-    std::string folder = trimBlanks(path.substr(start, end - start));
+    std::string folder = pcside::text::trim(path.substr(start, end - start));
     if (!folder.empty()) folders.push_back(folder);
     start = end + 1;
   }
@@ -39,7 +40,7 @@ std::vector<std::string> pathFolders(std::string_view path) {
 }  // namespace
 
 std::string findProgram(std::string_view word, std::string_view path) {
-  std::string w = upperCase(word);
+  std::string w = pcside::text::asciiUpper(word);
   if (w.empty() || w.find_first_of("*?") != std::string::npos) return "";
   size_t cut = w.find_last_of("\\:");
   std::string folder = cut == std::string::npos ? "" : w.substr(0, cut + 1);

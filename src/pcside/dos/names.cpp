@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pcside/cp437.h"
+#include "pcside/text.h"
 
 namespace pcside::dos::names {
 namespace {
@@ -65,29 +66,9 @@ std::string trimmedField(const char* field, size_t width) {
 
 }  // namespace
 
-// DOS's upper-case table for code page 437, codes 0x80-0xA5: a letter
-// with a capital in the code page takes it, one without takes its plain
-// capital (i diaeresis -> I); the rest stay as they are.
-constexpr uint8_t kFirstUpperCased = 0x80;
-constexpr std::array<uint8_t, 0x26> kUpperFrom80 = {
-    0x80, 0x9A, 0x90, 'A',  0x8E, 'A',  0x8F, 0x80,  // 80-87: C, u, e, a, a, a, a, c
-    'E',  'E',  'E',  'I',  'I',  'I',  0x8E, 0x8F,  // 88-8F: e, e, e, i, i, i, A, A
-    0x90, 0x92, 0x92, 'O',  0x99, 'O',  'U',  'U',   // 90-97: E, ae, AE, o, o, o, u, u
-    'Y',  0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,  // 98-9F: y, O, U, cent, pound, yen, Pt, florin
-    'A',  'I',  'O',  'U',  0xA5, 0xA5,              // A0-A5: a, i, o, u, n, N
-};
+uint8_t upper(uint8_t c) { return pcside::text::dosUpper(c); }
 
-uint8_t upper(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  if (c >= kFirstUpperCased && c < kFirstUpperCased + kUpperFrom80.size()) return kUpperFrom80[c - kFirstUpperCased];
-  return c;
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(upper(static_cast<uint8_t>(c)));
-  return out;
-}
+std::string upper(std::string_view text) { return pcside::text::dosUpper(text); }
 
 bool isNameChar(uint8_t c) {
   if (c >= 0x80) return true;

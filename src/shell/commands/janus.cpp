@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "pcside/console.h"
+#include "pcside/text.h"
 #include "shell/boxes.h"
 #include "shell/boxes_key.h"
 #include "shell/commands/program_start.h"
 #include "shell/directory_list.h"
 #include "shell/state.h"
 #include "shell/status.h"
-#include "shell/uppercase.h"
 #include "toolkit/screen.h"
 
 namespace varnok {
@@ -43,12 +43,6 @@ void runJLink(const std::string& tail) {
   showAndRun(Configuration.JLinkPath, tail, "JLink Complete.", "Error Executing JLINK.");
 }
 
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // C and M: the drive, the Amiga file, then the size or the read-only question.
 void createOrMount(bool create) {
   char drive = PromptJLinkDrive("IBM Drive Letter", "JLink Drive: D,E,F or G", false);
@@ -60,7 +54,7 @@ void createOrMount(bool create) {
   if (create) {
     std::string size = kDefaultJLinkSize;
     PromptText("Size In KiloBytes", size, false);
-    size = trimmed(size);
+    size = pcside::text::trim(size, " ");
     if (size.empty()) size = kDefaultJLinkSize;
     tail += " /C:" + size;
   } else {
@@ -107,11 +101,11 @@ void Jlink() {
 void ARead() {
   std::string amigaPath;
   PromptText("Amiga Path & Filename", amigaPath, false);
-  UpperCase(amigaPath);
+  amigaPath = pcside::text::asciiUpper(amigaPath);
   if (amigaPath.empty()) return stopARead();
   std::string dosPath = amigaPath;
   PromptText("IBM Path & Filename", dosPath, false);
-  UpperCase(dosPath);
+  dosPath = pcside::text::asciiUpper(dosPath);
   if (dosPath.empty()) return stopARead();
   bool text = PromptYesNo("Text File", "Is The File TEXT ", false);
   std::string tail = " " + amigaPath + " " + dosPath;
