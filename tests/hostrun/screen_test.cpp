@@ -82,7 +82,11 @@ TEST(HostScreen, OnAMonochromeAdapterColoursBecomeTheMonochromeAttributes) {
   EXPECT_EQ(r.screen.text(1, 3, 15), "red bright blue");
   EXPECT_EQ(attributes(r.screen, 1, 3, 16), "070707070F0F0F0F0F0F0F0F0F0F0F07") << "colours plain, bold bright";
   EXPECT_EQ(attributes(r.screen, 1, 4, 8), "70707070707070" "07") << "reverse";
-  EXPECT_EQ(r.screen.cursorStart, 12) << "the monochrome cursor is kept";
+  // Where the program left the cursor, in the monochrome adapter's block.
+  EXPECT_EQ(r.screen.cursorColumn, 5);
+  EXPECT_EQ(r.screen.cursorRow, 22);
+  EXPECT_EQ(r.screen.cursorStart, 0);
+  EXPECT_EQ(r.screen.cursorEnd, 13);
 }
 
 TEST(HostScreen, TheRealTerminalSettingKeepsAProgramOffThePcScreen) {
