@@ -90,16 +90,26 @@ TEST(HostScreen, OnAMonochromeAdapterColoursBecomeTheMonochromeAttributes) {
 }
 
 TEST(HostScreen, TheRealTerminalSettingKeepsAProgramOffThePcScreen) {
-  for (bool real : {false, true}) {
-    DemoMachine m(real ? "[terminal]\nreal-terminal = paint.exe, C:\\OTHER.EXE\n" : "");
+  struct Case {
+    const char* list;
+    bool real;
+  } cases[] = {
+      {nullptr, false},
+      {"paint.exe, C:\\OTHER.EXE", true},  // by file name, in any case
+      {"C:\\OTHER.EXE , c:\\paint.exe", true},  // by DOS path
+      {"C:\\DOS\\PAINT.EXE", false},    // another program of that name
+      {"PAINT", false},
+  };
+  for (const Case& c : cases) {
+    DemoMachine m(c.list ? std::string("[terminal]\nreal-terminal = ") + c.list + "\n" : "");
     m.linkHostProgram("PAINT.EXE", "hostpaint");
     auto r = m.run("C:\\PAINT.EXE", "", {}, "C:\\");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.screen.valid);
     // Given the real terminal (here the launcher's output), its text goes
     // there and the PC screen keeps what it had.
-    EXPECT_EQ(r.screen.text(1, 1, 14) == "plain line one", !real) << real;
-    EXPECT_EQ(r.output.find("plain line one") != std::string::npos, real) << r.output;
+    EXPECT_EQ(r.screen.text(1, 1, 14) == "plain line one", !c.real) << (c.list ? c.list : "no list");
+    EXPECT_EQ(r.output.find("plain line one") != std::string::npos, c.real) << r.output;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
+#include "pcside/text.h"
 
 namespace pcside::hostrun {
 namespace {
@@ -71,13 +72,6 @@ bool isProgramScript(const File& f) {
   return false;
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 }  // namespace
 
 bool isOurProgram(const std::string& hostPath) {
@@ -88,16 +82,14 @@ bool isOurProgram(const std::string& hostPath) {
 
 bool wantsRealTerminal(std::string_view dosPath) {
   if (!machineAttached()) return false;
-  std::string path = upper(dosPath);
+  std::string path = text::dosUpper(dosPath);
   std::string name = path.substr(path.rfind('\\') + 1);
   std::string_view list(machine().realTerminalPrograms);
   while (!list.empty()) {
     size_t comma = list.find(',');
     std::string_view item = list.substr(0, comma);
     list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    std::string want = upper(item);
+    std::string want = text::dosUpper(text::trim(item));
     if (!want.empty() && (want == path || want == name)) return true;
   }
   return false;
