@@ -14,7 +14,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The printed pages' typeface is read at run time, so no library names it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unzip, nano")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "unzip, nomarch, nano")
 set(PCSIDE_MAINTAINER "pcside developers <pcside@localhost>" CACHE STRING "The Maintainer field of the package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PCSIDE_MAINTAINER})
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
