@@ -27,6 +27,7 @@ constexpr int kLastOutputMs = 100;    // for output after the child ended
 constexpr int kHangupGraceMs = 1000;  // before a hung-up child is killed
 using Clock = std::chrono::steady_clock;
 constexpr auto kKeyTakenAfter = std::chrono::milliseconds(50);
+constexpr auto kLastOutputFor = std::chrono::milliseconds(500);
 
 // The child's terminal is an xterm of 80 x 25, whatever ours is.
 void useOwnTerminal(std::vector<std::string>& env) {
@@ -171,11 +172,12 @@ class Session {
   }
 
   // What the child wrote just before it ended. Our copy of the terminal is
-  // closed, so the master reports the end once nobody else holds it.
+  // closed, so the master reports the end once nobody else holds it; a
+  // process the child left behind that keeps writing is not waited for.
   void lastOutput() {
     pty_.closeSlave();
     char buf[65536];
-    for (;;) {
+    for (Clock::time_point until = Clock::now() + kLastOutputFor; Clock::now() < until;) {
       pollfd p{pty_.master, POLLIN, 0};
       if (poll(&p, 1, kLastOutputMs) <= 0) break;
       ssize_t n = read(pty_.master, buf, sizeof buf);
