@@ -5,8 +5,8 @@
 #include "pcside/console.h"
 #include "pcside/runtime.h"
 #include "pcside/text.h"
+#include "pcside/text_file_lines.h"
 #include "shell/state.h"
-#include "shell/text_file_lines.h"
 #include "toolkit/screen.h"
 
 namespace varnok {
@@ -60,7 +60,7 @@ int16_t LinesPerPageFromText(std::string_view text) {
 
 void ReadConfiguration() {
   if (!toolkit::FileExists(kConfigurationFileName)) configurationMissing();
-  TextFileLines reader;
+  pcside::TextFileLines reader;
   // A directory of that name passes the existence test but cannot be read.
   if (reader.open(kConfigurationFileName) != 0) configurationMissing();
   std::string line;

@@ -4,9 +4,9 @@
 
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
+#include "pcside/text_file_lines.h"
 #include "shell/boxes.h"
 #include "shell/commands/printer_output.h"
-#include "shell/text_file_lines.h"
 #include "shell/state.h"
 #include "shell/status.h"
 
@@ -51,7 +51,7 @@ bool waitForNextSheet() {
   }
 }
 
-PrintEnd printPages(TextFileLines& file, const PrintOptions& options, PrintCount& count) {
+PrintEnd printPages(pcside::TextFileLines& file, const PrintOptions& options, PrintCount& count) {
   int topMargin = (kPrintableLines - LinesPerPage) / 2;
   if (options.pageNumbers) topMargin -= 2;
   const bool header = !options.header.empty();
@@ -92,7 +92,7 @@ void PrintFile() {
   // A page of no lines would feed paper for ever.
   if (LinesPerPage < 1) return ShowStatus("Lines Per Page Must Be 1 Or More!");
   const PrintOptions options = askOptions();
-  TextFileLines file;
+  pcside::TextFileLines file;
   if (file.open(SelectedEntry().Name) != 0) return ShowStatus("Print File Could Not Be Read.");
   ShowStatus("Printing..." + Configuration.LinesPerPageText + " Lines Per Page");
   PrintCount count;

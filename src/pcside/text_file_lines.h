@@ -1,8 +1,9 @@
-// A DOS text file read line by line through a handle, as the configuration,
-// the viewer and the printer take it: a line ends at CR (a LF right after it
-// belongs to it) or at a lone LF, as host text files have; Ctrl-Z ends the
-// text as the end of the file does; a last piece without a line end is a line
-// too. A line keeps at most 255 characters (the rest of a longer one is skipped).
+// A DOS text file read line by line through a handle. A line ends at CR (a
+// LF right after it belongs to it); a last piece without a line end is a
+// line too. The rules say the rest: by default, as the shell takes its
+// files, a lone LF ends a line too (host text files have those), Ctrl-Z ends
+// the text as the end of the file does, and a line keeps at most 255
+// characters (the rest of a longer one is skipped).
 #pragma once
 
 #include <cstddef>
@@ -12,11 +13,17 @@
 
 #include "pcside/dos/dos.h"
 
-namespace varnok {
+namespace pcside {
+
+struct TextLineRules {
+  bool lineFeedEndsLine = true;  // else a lone LF is a character of the line
+  bool ctrlZEndsText = true;
+  size_t longestLine = 255;
+};
 
 class TextFileLines {
  public:
-  TextFileLines() = default;
+  explicit TextFileLines(TextLineRules rules = {}) : rules_(rules) {}
   ~TextFileLines() { close(); }
   TextFileLines(const TextFileLines&) = delete;
   TextFileLines& operator=(const TextFileLines&) = delete;
@@ -38,11 +45,12 @@ class TextFileLines {
   int peek();
   int take();
 
+  TextLineRules rules_;
   pcside::dos::Handle handle_ = -1;
-  uint8_t buffer_[512];
+  uint8_t buffer_[4096];
   size_t position_ = 0, length_ = 0;
   bool ended_ = false;
   int error_ = 0;
 };
 
-}  // namespace varnok
+}  // namespace pcside

@@ -1,11 +1,10 @@
-#include "shell/text_file_lines.h"
+#include "pcside/text_file_lines.h"
 
-namespace varnok {
+namespace pcside {
 namespace {
 
 namespace dos = pcside::dos;
 
-constexpr size_t kMaxLineLength = 255;
 constexpr int kEndOfText = 26;  // Ctrl-Z
 
 }  // namespace
@@ -36,7 +35,7 @@ int TextFileLines::peek() {
     position_ = 0;
     length_ = done;
   }
-  if (buffer_[position_] == kEndOfText) {
+  if (rules_.ctrlZEndsText && buffer_[position_] == kEndOfText) {
     ended_ = true;
     position_ = length_ = 0;
     return -1;
@@ -65,13 +64,13 @@ bool TextFileLines::next(std::string& line) {
   if (!more()) return false;
   for (;;) {
     int c = take();
-    if (c < 0 || c == '\n') return true;
+    if (c < 0 || (c == '\n' && rules_.lineFeedEndsLine)) return true;
     if (c == '\r') {
       if (peek() == '\n') take();
       return true;
     }
-    if (line.size() < kMaxLineLength) line += static_cast<char>(c);
+    if (line.size() < rules_.longestLine) line += static_cast<char>(c);
   }
 }
 
-}  // namespace varnok
+}  // namespace pcside
