@@ -1,11 +1,13 @@
 // A host test program (not ours) that reads keys in raw mode and prints the
 // bytes of each read in hex on a line of its own ("1B 5B 41"), until it
 // reads a 'q'. With the argument "line" it reads one line in the normal
-// (canonical) mode instead and prints it between brackets.
+// (canonical) mode instead and prints it between brackets. With HOSTKEYS_LOG
+// set, the hex lines also go to that file, "ready" first.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,8 +25,16 @@ int main(int argc, char** argv) {
   termios raw = saved;
   cfmakeraw(&raw);
   tcsetattr(0, TCSANOW, &raw);
-  std::printf("ready\r\n");
-  std::fflush(stdout);
+  FILE* log = std::getenv("HOSTKEYS_LOG") ? std::fopen(std::getenv("HOSTKEYS_LOG"), "w") : nullptr;
+  auto say = [&](const std::string& line) {
+    std::printf("%s\r\n", line.c_str());
+    std::fflush(stdout);
+    if (log) {
+      std::fprintf(log, "%s\n", line.c_str());
+      std::fflush(log);
+    }
+  };
+  say("ready");
   bool quit = false;
   while (!quit) {
     unsigned char buf[64];
@@ -38,9 +48,9 @@ int main(int argc, char** argv) {
       line += hex;
       if (buf[i] == 'q') quit = true;
     }
-    std::printf("%s\r\n", line.c_str());
-    std::fflush(stdout);
+    say(line);
   }
+  if (log) std::fclose(log);
   tcsetattr(0, TCSANOW, &saved);
   return 0;
 }
