@@ -79,15 +79,6 @@ void ReadAmigaList() {
   file.Close();
 }
 
-void ChangeAmigaDirectory(const ListEntry& e) {
-  ProgramState& s = State();
-  std::string d = DirectoryName(e);
-  if (d == "PARENT") {
-    size_t slash = s.AmigaSubPath.rfind('/');
-    if (slash != std::string::npos) s.AmigaSubPath.erase(slash);
-  } else {
-    s.AmigaSubPath += "/" + d;
-  }
-}
+void ChangeAmigaDirectory(const ListEntry& e) { ChangeDirectory(State().AmigaSubPath, '/', e); }
 
 }  // namespace skelvor

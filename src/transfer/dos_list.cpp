@@ -136,15 +136,6 @@ void ReadDosDirectory() {
   if (int error = pcside::dos::deleteFile(kDirOutputFile)) GeneralFailure(error);
 }
 
-void ChangeDosDirectory(const ListEntry& e) {
-  ProgramState& s = State();
-  std::string d = DirectoryName(e);
-  if (d == "PARENT") {
-    size_t slash = s.DosPath.rfind('\\');
-    if (slash != std::string::npos) s.DosPath.erase(slash);
-  } else {
-    s.DosPath += "\\" + d;
-  }
-}
+void ChangeDosDirectory(const ListEntry& e) { ChangeDirectory(State().DosPath, '\\', e); }
 
 }  // namespace skelvor

@@ -41,6 +41,16 @@ std::string DirectoryName(const ListEntry& entry) {
   return std::string(entry.begin() + start, entry.begin() + end);
 }
 
+void ChangeDirectory(std::string& path, char separator, const ListEntry& entry) {
+  std::string d = DirectoryName(entry);
+  if (d == "PARENT") {
+    size_t at = path.rfind(separator);
+    if (at != std::string::npos) path.erase(at);
+  } else {
+    path += separator + d;
+  }
+}
+
 void ToggleMark(ListEntry& entry) {
   if (IsDirectoryEntry(entry)) return;
   SetMark(entry, entry[0] == ' ' ? kMarkChar : ' ');

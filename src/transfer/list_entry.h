@@ -37,6 +37,11 @@ std::string EntryName(const ListEntry& entry);
 // was cut off. "PARENT" for the parent entry.
 std::string DirectoryName(const ListEntry& entry);
 
+// Into the directory the entry names, or up one level for the parent entry,
+// on a path whose levels the separator divides ('\\' on DOS, '/' on the
+// Amiga); the path stays at its top level when it has none to leave.
+void ChangeDirectory(std::string& path, char separator, const ListEntry& entry);
+
 // Marks an unmarked file, unmarks a marked one; directories stay as they are.
 void ToggleMark(ListEntry& entry);
 // Columns 1 and 57 of a file entry become c.
