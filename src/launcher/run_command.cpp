@@ -44,13 +44,13 @@ bool haveTerminal() {
 
 const char* dosErrorText(int code) {
   switch (code) {
-    case 2: return "file not found";
-    case 3: return "path not found";
-    case 5: return "access denied";
-    case 8: return "not enough memory";
-    case 11: return "invalid format (not a program of this machine)";
-    case 15: return "invalid drive";
-    case 21: return "drive not ready";
+    case pcside::dos::kFileNotFound: return "file not found";
+    case pcside::dos::kPathNotFound: return "path not found";
+    case pcside::dos::kAccessDenied: return "access denied";
+    case pcside::dos::kNotEnoughMemory: return "not enough memory";
+    case pcside::dos::kInvalidFormat: return "invalid format (not a program of this machine)";
+    case pcside::dos::kInvalidDrive: return "invalid drive";
+    case pcside::dos::kDriveNotReady: return "drive not ready";
     default: return "cannot be started";
   }
 }

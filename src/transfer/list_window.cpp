@@ -65,106 +65,122 @@ int CommandCode(int key) {
   return 0;
 }
 
+// Where the window stands: its first entry, the bar's entry and window row
+// (1-13), and what each row was last drawn in.
+struct WindowPlace {
+  int top = 1, cur = 1, pos = 1;
+  RowMemory drawn{};
+  bool place = true;  // the bar is to be put on the remembered entry
+};
+
+// The bar goes to the remembered entry, or to the top when that is off the
+// window or past the list.
+void PlaceBar(WindowPlace& w) {
+  const ProgramState& s = State();
+  w.cur = s.WindowCursor > 0 ? s.WindowCursor : w.top;
+  if (w.cur < w.top || w.cur >= w.top + kWindowRows || (s.ListCount > 0 && w.cur > s.ListCount)) w.cur = w.top;
+  w.pos = w.cur - w.top + 1;
+  w.drawn.fill(0);
+  w.place = false;
+}
+
+// Ctrl-Home, Ctrl-End, PgDn and PgUp move the window itself; true when the
+// key did (the bar is placed afresh).
+bool MoveWindow(int key, WindowPlace& w, int visible) {
+  ProgramState& s = State();
+  int top = w.top;
+  switch (key) {
+    case kKeyCtrlHome:
+      top = 1;
+      break;
+    case kKeyCtrlEnd:
+      top = std::max(s.ListCount - (kWindowRows - 1), 1);
+      break;
+    case kKeyPgDn:
+      if (w.top + visible >= s.ListCount) return false;
+      top += visible;
+      break;
+    case kKeyPgUp:
+      if (w.top <= 1) return false;
+      top = std::max(top - kWindowRows, 1);
+      break;
+    default:
+      return false;
+  }
+  w.top = top;
+  s.WindowCursor = 0;
+  w.place = true;
+  return true;
+}
+
+// The bar left the window: scroll towards it while entries remain on that
+// side, one entry per row it went past.
+void FollowBar(WindowPlace& w, int visible) {
+  if (w.pos < 1) {
+    if (w.top > 1) {
+      w.top = std::max(w.top - (1 - w.pos), 1);
+      w.drawn.fill(0);
+    }
+    w.pos = 1;
+  } else if (w.pos > visible) {
+    int lastTop = std::max(State().ListCount - (kWindowRows - 1), 1);
+    if (w.pos > kWindowRows && w.top < lastTop) {
+      w.top = std::min(w.top + (w.pos - kWindowRows), lastTop);
+      w.drawn.fill(0);
+    }
+    w.pos = std::max(std::min(w.pos, VisibleRows(w.top)), 1);
+  }
+  w.cur = w.top + w.pos - 1;
+}
+
+ListChoice Leave(const WindowPlace& w, ListChoice choice) {
+  State().WindowCursor = w.cur;
+  State().WindowTop = w.top;
+  return choice;
+}
+
 }  // namespace
 
-int BrowseList(const std::string& path, bool amiga) {
+ListChoice BrowseList(const std::string& path, bool amiga) {
   ProgramState& s = State();
   DrawHeader(path, amiga);
-  int top = std::max(s.WindowTop, 1);
-  RowMemory drawn{};
-  bool place = true;
-  int cur = top, pos = 1;
+  WindowPlace w;
+  w.top = w.cur = std::max(s.WindowTop, 1);
   while (true) {
-    if (place) {
-      cur = s.WindowCursor > 0 ? s.WindowCursor : top;
-      // A remembered entry off the window or past the list starts at the top.
-      if (cur < top || cur >= top + kWindowRows || (s.ListCount > 0 && cur > s.ListCount)) cur = top;
-      pos = cur - top + 1;
-      drawn.fill(0);
-      place = false;
-    }
-    DrawRows(top, cur, drawn);
-    int visible = VisibleRows(top);
+    if (w.place) PlaceBar(w);
+    DrawRows(w.top, w.cur, w.drawn);
+    int visible = VisibleRows(w.top);
     ParkCursor();
     int key = WaitKeyCode();
-    if (int code = CommandCode(key)) {
-      s.WindowCursor = cur;
-      s.WindowTop = top;
-      return code;
-    }
+    if (int code = CommandCode(key)) return Leave(w, {.command = code});
+    if (MoveWindow(key, w, visible)) continue;
     switch (key) {
       case kKeyUp:
-        --pos;
+        --w.pos;
         break;
       case kKeyDown:
-        ++pos;
+        ++w.pos;
         break;
       case kKeyHome:
-        pos = 1;
+        w.pos = 1;
         break;
       case kKeyEnd:
-        pos = visible;
-        break;
-      case kKeyCtrlHome:
-        top = 1;
-        s.WindowCursor = 0;
-        place = true;
-        continue;
-      case kKeyCtrlEnd:
-        top = std::max(s.ListCount - (kWindowRows - 1), 1);
-        s.WindowCursor = 0;
-        place = true;
-        continue;
-      case kKeyPgDn:
-        if (top + visible < s.ListCount) {
-          top += visible;
-          s.WindowCursor = 0;
-          place = true;
-          continue;
-        }
-        break;
-      case kKeyPgUp:
-        if (top > 1) {
-          top = std::max(top - kWindowRows, 1);
-          s.WindowCursor = 0;
-          place = true;
-          continue;
-        }
+        w.pos = visible;
         break;
       case kKeyEnter:
         if (s.ListCount == 0) break;
-        if (IsDirectoryEntry(s.ListEntries[cur])) {
-          s.WindowCursor = cur;
-          s.WindowTop = top;
-          return -cur;
-        }
-        ToggleMark(s.ListEntries[cur]);
-        ++pos;
-        if (pos >= visible) drawn.fill(0);
+        if (IsDirectoryEntry(s.ListEntries[w.cur])) return Leave(w, {.directoryEntry = w.cur});
+        ToggleMark(s.ListEntries[w.cur]);
+        ++w.pos;
+        if (w.pos >= visible) w.drawn.fill(0);
         break;
       case kKeyEsc:
-        s.WindowTop = top;
-        return 0;
+        s.WindowTop = w.top;
+        return {};
       default:
         break;
     }
-    // The bar left the window: scroll towards it while entries remain on
-    // that side, one entry per row it went past.
-    if (pos < 1) {
-      if (top > 1) {
-        top = std::max(top - (1 - pos), 1);
-        drawn.fill(0);
-      }
-      pos = 1;
-    } else if (pos > visible) {
-      int lastTop = std::max(s.ListCount - (kWindowRows - 1), 1);
-      if (pos > kWindowRows && top < lastTop) {
-        top = std::min(top + (pos - kWindowRows), lastTop);
-        drawn.fill(0);
-      }
-      pos = std::max(std::min(pos, VisibleRows(top)), 1);
-    }
-    cur = top + pos - 1;
+    FollowBar(w, visible);
   }
 }
 

@@ -9,9 +9,14 @@ namespace skelvor {
 
 constexpr int kWindowRows = 13;
 
-// Returns 1-8 for a command key (its place in "1234567S", else in
-// "ADRVMUCS"), 0 for Esc, minus n for Enter on directory entry n. The
-// window's place is taken from and left in WindowTop and WindowCursor.
-int BrowseList(const std::string& path, bool amiga);
+// What the window was left with: a command key, Enter on a directory
+// entry, or Esc (both zero).
+struct ListChoice {
+  int command = 0;         // 1-8: the key's place in "1234567S", else in "ADRVMUCS"
+  int directoryEntry = 0;  // the entry Enter was pressed on
+};
+
+// The window's place is taken from and left in WindowTop and WindowCursor.
+ListChoice BrowseList(const std::string& path, bool amiga);
 
 }  // namespace skelvor

@@ -84,9 +84,21 @@ namespace {
 
 // Acts on one code of the list window; true when the shown list must be
 // read again.
-bool Act(int code) {
+bool Act(const ListChoice& choice) {
   ProgramState& s = State();
-  switch (code) {
+  if (int n = choice.directoryEntry) {
+    if (n <= s.ListCount && IsDirectoryEntry(s.ListEntries[n])) {
+      if (s.AmigaPaneShown)
+        ChangeAmigaDirectory(s.ListEntries[n]);
+      else
+        ChangeDosDirectory(s.ListEntries[n]);
+      return true;
+    }
+    FlashMessage("You shouldn't be here");
+    s.WindowCursor = n;
+    return false;
+  }
+  switch (choice.command) {
     case kQuit:
       Finish();
     case kShowAmiga:
@@ -131,16 +143,6 @@ bool Act(int code) {
     default:
       break;
   }
-  int n = -code;
-  if (n >= 1 && n <= s.ListCount && IsDirectoryEntry(s.ListEntries[n])) {
-    if (s.AmigaPaneShown)
-      ChangeAmigaDirectory(s.ListEntries[n]);
-    else
-      ChangeDosDirectory(s.ListEntries[n]);
-    return true;
-  }
-  FlashMessage("You shouldn't be here");
-  s.WindowCursor = n;
   return false;
 }
 
@@ -154,10 +156,10 @@ void Main(const std::string& tail) {
     ProgramState& s = State();
     if (reread) RereadShownList();
     StatusMessage("Select from commands or use arrows & HOME/END/PGUP/PGDN to move");
-    int code = s.AmigaPaneShown ? BrowseList(s.AmigaRoot + s.AmigaSubPath, true)
+    ListChoice choice = s.AmigaPaneShown ? BrowseList(s.AmigaRoot + s.AmigaSubPath, true)
                                 : BrowseList(s.DosDrive + ":" + s.DosPath, false);
     SetAttribute(Colours().ScreenAttr);
-    reread = Act(code);
+    reread = Act(choice);
   }
 }
 

@@ -42,11 +42,14 @@ class ListWindow : public ::testing::Test {
   transfertest::TransferMachine m;
   void SetUp() override { transfertest::FreshProgram(); }
 
+  // The command code, minus n for Enter on directory entry n, 0 for Esc.
   int Browse(const std::string& keys, const std::string& path = "DH0:", bool amiga = true) {
     int result = 99;
     int code = transfertest::RunWithKeys(m, keys, [&] {
       DrawMainScreen();
-      result = BrowseList(path, amiga);
+      ListChoice choice = BrowseList(path, amiga);
+      EXPECT_FALSE(choice.command && choice.directoryEntry);
+      result = choice.directoryEntry ? -choice.directoryEntry : choice.command;
     });
     EXPECT_EQ(code, 0) << "the keys ran out: " << keys;
     return result;
