@@ -91,6 +91,7 @@ TEST(MachineIniLimits, OneStepPastEveryBoundIsRefused) {
       {"[drive ]\npath = q\n", "m.ini:1: a drive section needs a letter A to P"},
       {"[drive CD]\npath = q\n", "m.ini:1: a drive section needs a letter A to P"},
       {"[drive C]\npath = c\nlabel = ABCDEFGHIJKL\n", "m.ini:3: a volume label has at most 11 characters"},
+      {"[drive C]\npath = c\nreadonly = maybe\n", "m.ini:3: readonly must be yes or no"},
       {"[drive C]\npath = c\nsize = 0\n", "m.ini:3: size must be a number of bytes"},
       {"[drive C]\npath = c\nsize = 0K\n", "m.ini:3: size must be a number of bytes"},
       {"[drive C]\npath = c\nsize = -1\n", "m.ini:3: size must be a number of bytes"},

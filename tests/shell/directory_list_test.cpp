@@ -202,6 +202,17 @@ TEST(ListEntries, NothingFoundShowsThePlaceholder) {
   EXPECT_EQ(screenText(2, 2, 24), Cell(kPlaceholder) + std::string(9, ' '));
 }
 
+TEST(ListEntries, ThePlaceholderInheritsNothingFromTheEntryItReplaces) {
+  TestMachine m;
+  m.writeFile('C', "VARNOKSW.CFG", StandardConfig("A*.*"));
+  m.writeFile('C', "ADIR/INNER.TXT", "i");
+  // ADIR, a sub-directory, is entry 1; then a pattern that finds nothing.
+  RunShell(m, "<F10><Del><Del><Del><Del>*.NONE<Enter>");
+  EXPECT_EQ(ListCell(1), Cell(kPlaceholder));
+  EXPECT_FALSE(varnok::SelectedIsSubDirectory());
+  EXPECT_EQ(varnok::SelectedEntry().Attribute, 0);
+}
+
 TEST(ListEntries, MoreThan255ShowsOnlyTheFirst) {
   ListMachine lm(256);
   RunShell(lm.m, "");
@@ -240,6 +251,10 @@ TEST(ListEntries, LabelOnlySearchListsNothing) {
   EXPECT_TRUE(HighlightedSlots().empty());
   EXPECT_EQ(varnok::SelectedEntry().Name, kPlaceholder);
   EXPECT_FALSE(varnok::SelectedIsSubDirectory());
+  // End on the empty list stays on the first page.
+  RunShell(m, "<End>");
+  EXPECT_EQ(StatusText(), "1-0 OF 0 Pattern:\"WORKDISK\"");
+  EXPECT_EQ(varnok::SelectedIndex, 0);
 }
 
 TEST(ListModes, F6F7F8ChooseWhatIsListed) {
