@@ -37,9 +37,13 @@ struct DriveSlot {
   char currentDir[kDosPathSize];  // without drive and leading backslash, "" is the root
 };
 
+enum class AmigaSidecars : uint8_t { None = 0, Kept = 1, Always = 2 };
+
 struct AmigaVolume {
   char name[32];              // upper case, without the colon: "RAM", "DH0"
-  char hostPath[kHostPathSize];
+  char hostPath[kHostPathSize];  // a folder, or a floppy image file (.adf)
+  uint8_t isImage;
+  AmigaSidecars sidecars;     // an emulator's folder: .uaem files beside the files
 };
 
 // A key of a headless script, or a dump request.

@@ -48,6 +48,25 @@ std::string absolute(const std::string& folder, const std::string& path) {
   return folder + "/" + path;
 }
 
+bool parseSidecars(const std::string& value, AmigaSidecars& mode) {
+  std::string v = text::asciiLower(value);
+  if (v == "uaem") mode = AmigaSidecars::Kept;
+  else if (v == "uaem always") mode = AmigaSidecars::Always;
+  else if (v == "none" || v == "no") mode = AmigaSidecars::None;
+  else return false;
+  return true;
+}
+
+bool endsWithAdf(const std::string& path) {
+  return path.size() > 4 && text::asciiLower(path.substr(path.size() - 4)) == ".adf";
+}
+
+struct SidecarSetting {
+  std::string volume;
+  AmigaSidecars mode;
+  size_t lineNo;
+};
+
 }  // namespace
 
 std::string parseMachineIni(const std::string& text, const std::string& folder,
@@ -57,6 +76,7 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
   DriveSetting* drive = nullptr;
   size_t lineNo = 0;
   size_t pos = 0;
+  std::vector<SidecarSetting> sidecars;
   auto fail = [&](const std::string& what) { return fileName + ":" + std::to_string(lineNo) + ": " + what; };
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
@@ -164,10 +184,22 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
       if (!err.empty()) return fail(err);
     } else if (section == "amiga") {
       std::string volume = pcside::text::asciiUpper(key);
+      std::string option;
+      if (size_t dot = volume.find('.'); dot != std::string::npos) {
+        option = volume.substr(dot + 1);
+        volume.erase(dot);
+      }
       if (!volume.empty() && volume.back() == ':') volume.pop_back();
       if (volume.empty() || volume.size() > 30 ||
           !std::all_of(volume.begin(), volume.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return fail("an Amiga volume name is letters and digits, as in DH0");
+      if (!option.empty()) {
+        if (option != "SIDECARS") return fail("unknown setting '" + key + "' in [amiga]");
+        AmigaSidecars mode;
+        if (!parseSidecars(value, mode)) return fail(key + " must be uaem, \"uaem always\" or none");
+        sidecars.push_back({volume, mode, lineNo});
+        continue;
+      }
       if (value.empty()) return fail("volume " + volume + ": needs a folder");
       for (const AmigaSetting& a : s.amiga)
         if (a.volume == volume) return fail("volume " + volume + ": is set twice");
@@ -184,6 +216,13 @@ std::string parseMachineIni(const std::string& text, const std::string& folder,
         return fail("unknown key '" + key + "' in [terminal]");
       }
     }
+  }
+  for (const SidecarSetting& side : sidecars) {
+    auto volume = std::find_if(s.amiga.begin(), s.amiga.end(), [&](const AmigaSetting& a) { return a.volume == side.volume; });
+    lineNo = side.lineNo;
+    if (volume == s.amiga.end()) return fail("sidecars for " + side.volume + ": which has no folder");
+    if (endsWithAdf(volume->path)) return fail("volume " + side.volume + ": is a disk image, it has no sidecars");
+    volume->sidecars = side.mode;
   }
   for (const DriveSetting& d : s.drives) {
     if (d.path.empty()) {
@@ -224,6 +263,8 @@ void applySettings(const MachineSettings& s, MachineState& m) {
   for (size_t i = 0; i < s.amiga.size() && i < kAmigaVolumeCount; ++i) {
     std::strncpy(m.amiga[i].name, s.amiga[i].volume.c_str(), sizeof m.amiga[i].name - 1);
     std::strncpy(m.amiga[i].hostPath, s.amiga[i].path.c_str(), sizeof m.amiga[i].hostPath - 1);
+    m.amiga[i].isImage = endsWithAdf(s.amiga[i].path) ? 1 : 0;
+    m.amiga[i].sidecars = s.amiga[i].sidecars;
   }
   m.escTimeoutMs = static_cast<uint16_t>(s.escTimeoutMs);
   std::strncpy(m.realTerminalPrograms, s.realTerminalPrograms.c_str(), sizeof m.realTerminalPrograms - 1);

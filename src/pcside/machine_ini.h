@@ -8,7 +8,10 @@
 //                        starts when none is named), start (its current directory)
 //   [printer]            file, command or pdf (folder), format, idle-timeout,
 //                        page-length (see printer/printer_settings.h)
-//   [amiga]              VOLUME = folder, e.g. RAM = amiga/ram
+//   [amiga]              VOLUME = folder, e.g. RAM = amiga/ram, or a floppy
+//                        image: DF0 = disks/work.adf; VOLUME.sidecars = uaem
+//                        marks an emulator's folder (name.uaem beside each
+//                        file; "uaem always" gives every new file one)
 //   [terminal]           esc-timeout (milliseconds), real-terminal (host programs,
 //                        by file name or DOS path, comma-separated, that get
 //                        the real terminal instead of running inside the PC screen)
@@ -35,7 +38,8 @@ struct DriveSetting {
 
 struct AmigaSetting {
   std::string volume;         // upper case, no colon
-  std::string path;           // host folder, absolute
+  std::string path;           // host folder or image file, absolute
+  AmigaSidecars sidecars = AmigaSidecars::None;
 };
 
 struct MachineSettings {

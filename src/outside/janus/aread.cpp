@@ -1,10 +1,5 @@
 // AREAD: an Amiga file to the DOS side.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <memory>
 
 #include "outside/amiga/amiga_path.h"
 #include "outside/janus/dos_files.h"
@@ -20,14 +15,6 @@ namespace {
 constexpr const char* kName = "AREAD";
 constexpr const char* kUsage = "Usage: AREAD <Amiga path:filename> <IBM path:filename> [/B]";
 
-// Closes the Amiga file however the program ends.
-struct HostFile {
-  int fd = -1;
-  ~HostFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 }  // namespace
 
 void aread(const std::string& tail) {
@@ -41,11 +28,9 @@ void aread(const std::string& tail) {
   std::string error = amiga::resolvePath(t.words[0], amiga::PathRule::MustExist, source);
   if (!error.empty()) fail(kName, error);
   if (source.isDirectory) fail(kName, source.amigaPath + " is a directory");
-  HostFile in;
-  in.fd = ::open(source.hostPath.c_str(), O_RDONLY);
-  struct stat info {};
-  if (in.fd < 0 || fstat(in.fd, &info) != 0)
-    fail(kName, source.amigaPath + ": " + std::strerror(errno));
+  std::unique_ptr<amiga::FileSource> in;
+  error = source.handle->openRead(source.names, in);
+  if (!error.empty()) fail(kName, error);
 
   DosFileWriter out;
   error = out.open(t.words[1]);
@@ -54,18 +39,18 @@ void aread(const std::string& tail) {
   uint64_t written = 0;
   char buffer[32768];
   while (true) {
-    ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(kName, source.amigaPath + ": " + std::strerror(errno));
+    size_t n = 0;
+    error = in->read(buffer, sizeof buffer, n);
+    if (!error.empty()) fail(kName, source.amigaPath + ": " + error);
     if (n == 0) break;
-    std::string_view raw(buffer, static_cast<size_t>(n));
+    std::string_view raw(buffer, n);
     std::string piece = binary ? std::string(raw) : text.convert(raw);
     error = out.write(piece);
     if (!error.empty()) fail(kName, error);
     written += piece.size();
   }
   uint16_t time = 0, date = 0;
-  pcside::dos::packHostTime(info.st_mtime, time, date);
+  pcside::dos::packHostTime(source.info.modified, time, date);
   out.setFileTime(time, date);
   error = out.commit();
   if (!error.empty()) fail(kName, error);

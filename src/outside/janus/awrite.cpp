@@ -1,6 +1,8 @@
 // AWRITE: a DOS file to the Amiga side.
+#include <ctime>
+#include <memory>
+
 #include "outside/amiga/amiga_path.h"
-#include "outside/amiga/host_file.h"
 #include "outside/janus/dos_files.h"
 #include "outside/janus/line_ends.h"
 #include "outside/janus/report.h"
@@ -51,9 +53,9 @@ void awrite(const std::string& tail) {
   if (!error.empty()) fail(kName, error);
   if (target.isDirectory) fail(kName, target.amigaPath + " is a directory");
 
-  amiga::HostFileWriter out;
-  error = out.open(target.hostPath);
-  if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
+  std::unique_ptr<amiga::FileSink> out;
+  error = target.handle->openWrite(target.names, out);
+  if (!error.empty()) fail(kName, error);
   DosToAmigaText text;
   uint64_t written = 0;
   char buffer[32768];
@@ -64,19 +66,20 @@ void awrite(const std::string& tail) {
     if (done == 0) break;
     std::string_view raw(buffer, done);
     std::string piece = binary ? std::string(raw) : text.convert(raw);
-    error = out.write(piece);
+    error = out->write(piece);
     if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
     written += piece.size();
   }
   if (!binary) {
     std::string rest = text.finish();
-    error = out.write(rest);
+    error = out->write(rest);
     if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
     written += rest.size();
   }
   uint16_t time = 0, date = 0;
-  if (dos::getFileTime(in.handle, time, date) == dos::kOk) out.setModificationTime(dos::unpackHostTime(time, date));
-  error = out.commit();
+  std::time_t modified = 0;
+  if (dos::getFileTime(in.handle, time, date) == dos::kOk) modified = dos::unpackHostTime(time, date);
+  error = out->commit(modified);
   if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
   reportLine(std::string(kName) + ": " + full + " -> " + target.amigaPath + " (" + std::to_string(written) +
              " bytes, " + (binary ? "binary" : "text") + ")");

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include "outside/amiga/host_file.h"
 #include "pcside/dos/dos.h"
 #include "pcside/machine.h"
 
@@ -30,14 +30,30 @@ bool sameFolder(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+// A JLink drive's files live in a host folder beside its file, which a
+// volume on a disk image cannot hold.
+std::string onHostFolder(const amiga::AmigaPath& where) {
+  if (!where.hostPath.empty()) return "";
+  return where.amigaPath + ": JLink drives need an Amiga volume on a host folder; " + where.volume +
+         ": is a disk image";
+}
+
+}  // namespace
+
 std::string createJLinkDrive(const amiga::AmigaPath& where, uint64_t sizeBytes, JLinkDrive& drive) {
+  if (std::string error = onHostFolder(where); !error.empty()) return error;
   if (where.exists) return where.amigaPath + " already exists";
   std::string folder = where.hostPath + kFolderSuffix;
   struct stat st {};
   if (lstat(folder.c_str(), &st) == 0) return where.amigaPath + kFolderSuffix + " already exists";
   if (mkdir(folder.c_str(), 0777) != 0) return where.amigaPath + ": " + std::strerror(errno);
   std::string text = std::string(kMarker) + "\nSIZE " + std::to_string(sizeBytes) + "\n";
-  std::string error = amiga::writeHostFile(where.hostPath, text);
+  std::unique_ptr<amiga::FileSink> sink;
+  std::string error = where.handle->openWrite(where.names, sink);
+  if (error.empty()) error = sink->write(text);
+  if (error.empty()) error = sink->commit(0);
   if (!error.empty()) {
     rmdir(folder.c_str());
     return where.amigaPath + ": " + error;
@@ -48,6 +64,7 @@ std::string createJLinkDrive(const amiga::AmigaPath& where, uint64_t sizeBytes, 
 
 std::string openJLinkDrive(const amiga::AmigaPath& where, JLinkDrive& drive) {
   if (where.isDirectory) return where.amigaPath + " is a directory, not a JLink drive file";
+  if (std::string error = onHostFolder(where); !error.empty()) return error;
   std::ifstream in(where.hostPath);
   std::string marker, word;
   unsigned long long size = 0;
