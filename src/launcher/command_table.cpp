@@ -12,6 +12,7 @@ const std::vector<const Command*>& commandTable() {
       &screenCommand(),
       &amigaListCommand(),
       &printCommand(),
+      &amigaImageCommand(),
   };
   return table;
 }

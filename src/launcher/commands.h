@@ -10,5 +10,6 @@ const Command& runCommand();
 const Command& screenCommand();
 const Command& amigaListCommand();
 const Command& printCommand();
+const Command& amigaImageCommand();
 
 }  // namespace launcher

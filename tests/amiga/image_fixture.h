@@ -1,0 +1,47 @@
+// Floppy images for tests: a temporary folder, images made and changed
+// through the volume interface, and the Debian peer unadf run on them.
+#pragma once
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outside/amiga/volume.h"
+
+namespace imagetest {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Opens an image file as volume DF0; fails the test when it cannot.
+std::shared_ptr<amiga::Volume> OpenImage(const std::string& imagePath);
+// "" or the error of opening it.
+std::string OpenError(const std::string& imagePath);
+
+// Writes a file through the volume; returns "" or the error.
+std::string Put(amiga::Volume& volume, const amiga::NamePath& file, const std::string& bytes, std::time_t modified);
+// Reads a file through the volume; returns "" or the error.
+std::string Get(amiga::Volume& volume, const amiga::NamePath& file, std::string& bytes);
+
+// A local time as the host keeps it.
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second = 0);
+
+// Bytes of a host file, and writing them.
+std::string ReadHostFile(const std::string& path);
+void WriteHostFile(const std::string& path, const std::string& bytes);
+
+// Runs unadf with the words (quoted for the shell); its exit code and output.
+int Unadf(const std::vector<std::string>& words, std::string& output);
+
+}  // namespace imagetest
