@@ -18,8 +18,6 @@
 namespace amiga {
 namespace {
 
-}
-
 // The lexical names of the part after the colon. AmigaDOS reads an empty
 // name (a leading "/" or "//") as the parent folder; a trailing "/" adds
 // nothing. Returns false when the path climbs above the volume.

@@ -2,19 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
-
 #include "outside/amiga/adf/image_volume.h"
 #include "outside/amiga/folder_volume.h"
 #include "pcside/machine.h"
+#include "pcside/text.h"
 
 namespace amiga {
 
 std::string openVolume(const std::string& name, std::shared_ptr<Volume>& volume) {
   for (const pcside::AmigaVolume& v : pcside::machine().amiga) {
-    std::string configured = v.name;
-    for (char& c : configured) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (configured.empty() || configured != name) continue;
+    if (!v.name[0] || pcside::text::asciiUpper(v.name) != name) continue;
     struct stat st {};
     bool isFile = stat(v.hostPath, &st) == 0 && S_ISREG(st.st_mode);
     if (v.isImage || isFile) return adf::openImageVolume(name, v.hostPath, volume);

@@ -36,8 +36,7 @@ namespace {
 // volume on a disk image cannot hold.
 std::string onHostFolder(const amiga::AmigaPath& where) {
   if (!where.hostPath.empty()) return "";
-  return where.amigaPath + ": JLink drives need an Amiga volume on a host folder; " + where.volume +
-         ": is a disk image";
+  return where.amigaPath + ": a JLink drive needs a host folder, not a disk image";
 }
 
 }  // namespace
