@@ -17,9 +17,9 @@
 namespace transfertest {
 namespace fs = std::filesystem;
 
-TransferMachine::TransferMachine()
+TransferMachine::TransferMachine(const std::string& moreAmiga)
     : testsupport::TestMachine({{'A', "floppy", "", "", false, true}, {'C', "fixed", "PCSIDE", "", false, true}},
-                               "[amiga]\nRAM = ram\nDH0 = dh0\n"
+                               "[amiga]\nRAM = ram\nDH0 = dh0\n" + moreAmiga +
                                "[dos]\npath = C:\\;C:\\JANUS\ncomspec = C:\\COMMAND.COM\n") {
   for (const char* volume : {"ram", "dh0"}) fs::create_directories(folder() + "/" + volume);
 }

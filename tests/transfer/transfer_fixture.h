@@ -14,7 +14,8 @@ namespace transfertest {
 
 class TransferMachine : public testsupport::TestMachine {
  public:
-  TransferMachine();
+  // moreAmiga: further [amiga] lines, such as "DF0 = disk.adf\n".
+  explicit TransferMachine(const std::string& moreAmiga = "");
 
   // A program file on drive C: that starts the built binary of that name.
   void InstallProgram(const std::string& relativePath, const std::string& binary) const;
