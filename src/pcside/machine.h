@@ -22,6 +22,12 @@ constexpr int kScriptPoolSize = 65536;
 constexpr int kAttrFallbackSlots = 512;
 constexpr int kShortNameLogBytes = 8 << 20;  // untouched pages of the file stay holes
 
+// Room in the machine for what the terminal shows and how to give it back
+// (the presenter's own records; sizes checked where they are used).
+constexpr int kHandOverScreenBytes = 4352;
+constexpr int kHandOverModesBytes = 128;
+constexpr int kHandOverSequenceBytes = 256;
+
 enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4 };
 
 // Where a finished print job goes: appended to a file, fed to a host
@@ -53,6 +59,20 @@ struct ScriptToken {
   uint8_t now;                // the key arrives while the program is busy
   uint16_t key;               // BIOS key: scan code << 8 | character
   uint32_t poolOffset;        // Dump: the file's path in scriptPool
+};
+
+// The terminal while programs of ours hand it to each other (see
+// terminal/hand_over.h).
+struct TerminalHandOver {
+  uint8_t held;                 // set up for our screen by a program of ours that still runs
+  uint8_t screenKnown;          // `screen` is what the terminal shows
+  int32_t screenLeftBy;         // the process that left it
+  uint16_t enterSize;
+  uint16_t leaveSize;
+  uint8_t foundModes[kHandOverModesBytes];  // as the first program of ours found them
+  char enter[kHandOverSequenceBytes];
+  char leave[kHandOverSequenceBytes];
+  alignas(8) uint8_t screen[kHandOverScreenBytes];
 };
 
 // Hidden/system/archive bits of files on host folders without user extended
@@ -119,7 +139,7 @@ struct MachineState {
 
   uint32_t bellCount;                    // bells sounded since power-on
   uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
-  uint8_t terminalDepth;                 // programs of ours presenting, nested
+  TerminalHandOver terminal;
   uint8_t endRequested;                  // the user ended the run at the too-small notice
   char realTerminalPrograms[512];        // host programs given the real terminal: "EDIT.EXE, C:\X\VI.EXE"
 
@@ -131,7 +151,7 @@ struct MachineState {
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
-constexpr uint32_t kMachineLayoutVersion = 2;
+constexpr uint32_t kMachineLayoutVersion = 3;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

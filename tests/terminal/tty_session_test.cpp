@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "pcside/machine.h"
+#include "pcside/terminal/hand_over.h"
 #include "pcside/terminal/terminal.h"
 #include "pcside/video.h"
 #include "support/test_machine.h"
@@ -71,7 +72,7 @@ std::string readLine() {
     putText(0, 1, hex);
     if (*key == 0x1011) break;
     if (*key == 0x2E63) {  // c
-      terminal::beforeChild();
+      terminal::beforeChild(terminal::ChildTerminal::Host);
       std::string line = readLine();
       putText(0, 2, "child read " + line);
       terminal::afterChild();
@@ -331,15 +332,20 @@ TEST_F(TtySession, AChildGetsTheTerminalAsFoundAndTheScreenComesBackWhole) {
 }
 
 TEST_F(TtySession, AChildOfOursStaysInTheAlternateScreenForItsParent) {
-  // A parent of ours holds the terminal (lent to us) and repaints after us.
-  start(80, 25, [] { pcside::machine().terminalDepth = 1; });
+  // A parent of ours holds the terminal (lent to us) and continues after us.
+  start(80, 25, [] {
+    termios found{};
+    tcgetattr(0, &found);
+    terminal::handover::hold(found, kEnter, kLeave);
+  });
   ASSERT_TRUE(waitFor("HELLO"));
   send("\x11");
-  ASSERT_TRUE(waitFor(kRestore));
+  ASSERT_TRUE(sawKey("1011"));
   send("\n");
-  exitStatus();
-  EXPECT_EQ(output_.find("\x1b[?1049l"), std::string::npos);
-  EXPECT_EQ(pcside::machine().terminalDepth, 1);
+  int status = exitStatus();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(output_.find("\x1b[?1049"), std::string::npos);
+  EXPECT_TRUE(terminal::handover::held());
 }
 
 TEST_F(TtySession, AFrameHeldBackByTheThrottleStillGoesOut) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/program_marker.h"
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
 #include "pcside/video.h"
@@ -32,7 +33,7 @@ void TransferMachine::InstallScript(const std::string& relativePath, const std::
 }
 
 void TransferMachine::InstallProgram(const std::string& relativePath, const std::string& binary) const {
-  InstallScript(relativePath, "#!/bin/sh\nexec '" + testsupport::binFolder() + "/" + binary + "' \"$@\"\n");
+  writeFile('C', relativePath, pcside::dos::programMarker(binary));
 }
 
 void TransferMachine::InstallPrograms() const {

@@ -17,7 +17,7 @@ class TransferMachine : public testsupport::TestMachine {
   // moreAmiga: further [amiga] lines, such as "DF0 = disk.adf\n".
   explicit TransferMachine(const std::string& moreAmiga = "");
 
-  // A program file on drive C: that starts the built binary of that name.
+  // A program file on drive C: that names the built program (started directly).
   void InstallProgram(const std::string& relativePath, const std::string& binary) const;
   // A host script as a program file on drive C:.
   void InstallScript(const std::string& relativePath, const std::string& script) const;

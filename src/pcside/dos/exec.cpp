@@ -69,12 +69,12 @@ std::string workingFolder(const std::string& programFolder) {
 }
 
 // The child has the real terminal: its Ctrl-C is its own, not ours.
-int runWithTerminal(const SpawnRequest& request, int& exitCode) {
+int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, int& exitCode) {
   struct sigaction ignore {}, oldInt {}, oldQuit {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
-  terminal::beforeChild();
+  terminal::beforeChild(child);
   pid_t pid = 0;
   int err = spawnChild(request, pid);
   if (err == 0) exitCode = waitChild(pid);
@@ -95,7 +95,8 @@ int runAndWait(const std::string& program, const std::string& dosPath, const std
   bool ours = hostrun::isOurProgram(program);
   for (std::string& w : ours ? hostrun::tailWords(tail) : hostrun::hostArguments(tail, folder))
     request.arguments.push_back(std::move(w));
-  if (ours || hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, exitCode);
+  if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
+  if (hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, terminal::ChildTerminal::Host, exitCode);
   int err = hostrun::runOnScreen(request, exitCode);
   return err == 0 ? kOk : spawnError(err);
 }

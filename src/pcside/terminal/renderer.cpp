@@ -26,6 +26,27 @@ void Renderer::invalidate() {
   cursor_.reset();
 }
 
+std::optional<ShownScreen> Renderer::shown() const {
+  if (!haveScreen_) return std::nullopt;
+  return ShownScreen{options_, shown_, terminalColumns_, terminalRows_, top_, shownRows_, sgr_, column_, row_, cursor_};
+}
+
+bool Renderer::adopt(const ShownScreen& s) {
+  invalidate();
+  if (!(s.options == options_) || s.terminalColumns != terminalColumns_ || s.terminalRows != terminalRows_)
+    return false;
+  setStyles(s.frame);
+  shown_ = s.frame;
+  top_ = s.top;
+  shownRows_ = s.shownRows;
+  sgr_ = s.sgr;
+  column_ = s.column;
+  row_ = s.row;
+  cursor_ = s.cursor;
+  haveScreen_ = true;
+  return true;
+}
+
 void Renderer::setTerminalSize(int columns, int rows) {
   if (columns == terminalColumns_ && rows == terminalRows_) return;
   terminalColumns_ = columns;

@@ -25,6 +25,19 @@ struct RenderOptions {
   int colours = 16;  // 8 or 16
   bool utf8 = true;
   ShapeCodes shapeCodes = ShapeCodes::Decscusr;
+  bool operator==(const RenderOptions&) const = default;
+};
+
+// What the terminal shows, as one renderer leaves it to the next: a child
+// program continues from its parent's screen, and the parent from the child's.
+struct ShownScreen {
+  RenderOptions options;
+  Frame frame;
+  int terminalColumns = 0, terminalRows = 0;
+  int top = 0, shownRows = kRows;
+  std::optional<Sgr> sgr;
+  int column = -1, row = -1;
+  std::optional<CursorLook> cursor;
 };
 
 class Renderer {
@@ -39,8 +52,14 @@ class Renderer {
   // The terminal's size (0: unknown, taken as 80 x 25). A terminal larger
   // than the screen gets the area beside and below it cleared to black.
   void setTerminalSize(int columns, int rows);
-  // What the terminal shows is unknown (resize, child program, suspend).
+  // What the terminal shows is unknown (resize, suspend, a host program).
   void invalidate();
+
+  // What the terminal shows now; nothing when that is unknown.
+  std::optional<ShownScreen> shown() const;
+  // Continues from what another renderer left. False (and unknown) when it
+  // was drawn with other options or for another terminal size.
+  bool adopt(const ShownScreen& screen);
 
  private:
   void moveTo(int column, int row, std::string& out);

@@ -16,6 +16,7 @@
 #include "pcside/terminal/esc_timeout.h"
 #include "pcside/terminal/frame.h"
 #include "pcside/terminal/frame_flusher.h"
+#include "pcside/terminal/hand_over.h"
 #include "pcside/terminal/key_decoder.h"
 #include "pcside/terminal/renderer.h"
 #include "pcside/terminal/traits.h"
@@ -37,7 +38,7 @@ struct Presenter {
   TerminalTraits traits;
   Renderer renderer;
   KeyDecoder decoder;
-  std::string enter, leave, leaveNested;
+  std::string enter, leave;
   std::string out;
   uint64_t lastSerial = 0;
   bool repaint = true;      // the whole screen, whatever the serial says
@@ -48,7 +49,8 @@ struct Presenter {
   int interrupts = 0;         // Ctrl-C pressed in a row while it showed
   tty::Size size;
   Clock::time_point lastFrame{};
-  int depth = 1;  // of ours presenting on this machine, this one included
+  bool outermost = true;  // set the terminal up, and gives it back at the end
+  pid_t parent = 0;       // the program of ours that lent it, when not outermost
 
   explicit Presenter(TerminalTraits t)
       : traits(std::move(t)), renderer(traits.render), decoder(traits.keys) {}
@@ -105,10 +107,27 @@ void buildSequences(Presenter& p) {
   if (t.metaSendsEscape) restore += "\x1b[?1036r";
   p.enter = std::string(t.alternateScreen ? "\x1b[?1049h" : "") + "\x1b[?7l";
   if (t.metaSendsEscape) p.enter += "\x1b[?1036s\x1b[?1036h";
-  // A child of ours hands back to a parent of ours that repaints at once:
-  // it stays in the alternate screen so nothing flickers in between.
-  p.leaveNested = restore;
   p.leave = restore + (t.alternateScreen ? "\x1b[?1049l" : "\x1b[H\x1b[2J");
+}
+
+// Continues from the screen the last program of ours left, when it was drawn
+// for this terminal as it is now; otherwise the next frame paints it all.
+void continueScreen(Presenter& p, bool afterChild) {
+  std::optional<ShownScreen> left = handover::takeScreen(afterChild);
+  tty::takeEvents();  // what came while another presented was its to handle
+  p.size = tty::size();
+  p.sizeUnknown = false;
+  p.renderer.setTerminalSize(p.size.columns, p.size.rows);
+  p.repaint = !left || !p.renderer.adopt(*left);
+  if (p.repaint) p.renderer.invalidate();
+  p.noticeShown = false;
+}
+
+// Sets the terminal up for our screen (again) and paints all of it.
+void setUp(Presenter& p) {
+  tty::take(p.enter, p.leave);
+  handover::hold(tty::foundModes(), p.enter, p.leave);
+  p.sizeUnknown = true;
 }
 
 // Signals and resizes first; then a frame if anything changed. Holds g_lock.
@@ -191,7 +210,9 @@ bool readInput(Presenter& p, int waitMs) {
 bool open() {
   if (g_state != State::Closed) return true;
   g_unsuitable = false;
-  if (!machineAttached() || !tty::openDevice()) return false;
+  if (!machineAttached()) return false;
+  std::optional<handover::HeldModes> held = handover::held();
+  if (!tty::openDevice(held ? &held->found : nullptr)) return false;
   const char* term = std::getenv("TERM");
   TerminalTraits traits = traitsFor(term ? term : "", utf8Locale(), tty::fd());
   if (!traits.drawsScreen) {
@@ -202,12 +223,21 @@ bool open() {
   traits.keys.escTimeoutMs = escTimeoutMs();
   auto p = std::make_unique<Presenter>(std::move(traits));
   buildSequences(*p);
-  MachineState& m = machine();
-  p->depth = m.terminalDepth + 1;
-  m.terminalDepth = static_cast<uint8_t>(p->depth);
+  if (held) {
+    // Every way out gives the terminal back as the first of ours found it.
+    p->enter = held->enter;
+    p->leave = held->leave;
+    p->outermost = false;
+    p->parent = getppid();
+  }
   {
     std::lock_guard<std::mutex> lock(g_lock);
-    tty::take(p->enter, p->leave);
+    if (held) {
+      tty::take(p->enter, p->leave, false);
+      continueScreen(*p, false);
+    } else {
+      setUp(*p);
+    }
     sendFrameLocked(*p);
     g_presenter = std::move(p);
     g_state = State::Open;
@@ -227,10 +257,15 @@ void close() {
   std::lock_guard<std::mutex> lock(g_lock);
   Presenter& p = *g_presenter;
   if (g_state == State::Open) {
-    bool nested = p.depth > 1;
-    tty::giveBack(!nested, nested ? &p.leaveNested : nullptr);
+    // A parent of ours continues from our screen, unless it is gone.
+    if (!p.outermost && getppid() == p.parent) {
+      handover::leaveScreen(p.renderer.shown());
+      tty::lend();
+    } else {
+      tty::giveBack(true);
+      handover::release();
+    }
   }
-  if (machineAttached()) machine().terminalDepth = static_cast<uint8_t>(p.depth - 1);
   tty::closeDevice();
   g_presenter.reset();
   g_state = State::Closed;
@@ -292,12 +327,18 @@ void bell() {
   tty::writeAll("\a");
 }
 
-void beforeChild() {
+void beforeChild(ChildTerminal child) {
   if (g_state != State::Open) return;
   presentNow();
   g_flusher.stop();
   std::lock_guard<std::mutex> lock(g_lock);
-  tty::giveBack(false);
+  if (child == ChildTerminal::Ours) {
+    handover::leaveScreen(g_presenter->renderer.shown());
+    tty::lend();
+  } else {
+    tty::giveBack(false);
+    handover::release();
+  }
   g_state = State::Lent;
 }
 
@@ -306,10 +347,14 @@ void afterChild() {
   {
     std::lock_guard<std::mutex> lock(g_lock);
     Presenter& p = *g_presenter;
-    // A child that ended without closing leaves its count behind.
-    if (machineAttached()) machine().terminalDepth = static_cast<uint8_t>(p.depth);
-    tty::take(p.enter, p.leave);
-    p.sizeUnknown = true;
+    // A child of ours that ended as it should left the terminal set up and
+    // its screen behind; after anything else the terminal may show anything.
+    if (handover::held()) {
+      tty::take(p.enter, p.leave, false);
+      continueScreen(p, true);
+    } else {
+      setUp(p);
+    }
     sendFrameLocked(p);
     g_state = State::Open;
   }

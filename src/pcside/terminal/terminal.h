@@ -11,12 +11,12 @@
 namespace pcside::terminal {
 
 // Takes the terminal for this program: raw mode, alternate screen, a full
-// repaint. Returns false (and stays closed) when there is no terminal, or
+// repaint; or, when a program of ours lent it, the screen as that one left it. Returns false (and stays closed) when there is no terminal, or
 // one that cannot show a screen (see unsuitableTerminal).
 bool open();
 // The last open() found a terminal that cannot place its cursor (TERM=dumb).
 bool unsuitableTerminal();
-// Gives the terminal back as it was found.
+// Gives the terminal back as it was found (to the parent of ours that lent it, as it is).
 void close();
 bool isOpen();
 
@@ -38,9 +38,12 @@ bool endRequested();
 
 void bell();
 
-// Around a child program: hand the terminal over, then take it back and
-// repaint everything from the machine.
-void beforeChild();
+// Around a child program: hand the terminal over, then take it back. A
+// child of ours continues on the terminal as it is, and the parent after it
+// sends only what changed; a host program gets the terminal as it was found,
+// and everything is painted anew after it.
+enum class ChildTerminal { Ours, Host };
+void beforeChild(ChildTerminal child);
 void afterChild();
 
 }  // namespace pcside::terminal

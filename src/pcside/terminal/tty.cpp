@@ -151,7 +151,7 @@ void copySequence(char* dst, size_t& size, std::string_view s) {
 
 }  // namespace
 
-bool openDevice() {
+bool openDevice(const termios* found) {
   if (g_fd >= 0) return true;
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -160,6 +160,7 @@ bool openDevice() {
     ::close(fd);
     return false;
   }
+  if (found) t = *found;
   g_fd = fd;
   g_original = t;
   g_raw = t;
@@ -216,12 +217,19 @@ void suspendJob() {
 }
 int wakeFd() { return g_wake[0]; }
 
-void take(std::string_view enter, std::string_view leave) {
+const termios& foundModes() { return g_original; }
+
+void take(std::string_view enter, std::string_view leave, bool sendEnter) {
   if (g_fd < 0) return;
   copySequence(g_enter, g_enterSize, enter);
   copySequence(g_leave, g_leaveSize, leave);
-  enterNow();
+  if (sendEnter) enterNow();
+  else tcsetattr(g_fd, TCSADRAIN, &g_raw);
   g_mode = kTaken;
+}
+
+void lend() {
+  if (g_fd >= 0 && g_mode == kTaken) g_mode = kLent;
 }
 
 void giveBack(bool flushInput, const std::string* leave) {

@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include <termios.h>
+
 namespace pcside::terminal::tty {
 
 // Opens /dev/tty and installs the signal handlers; false when there is no
-// terminal.
-bool openDevice();
+// terminal. `found`: the modes every way out restores, when the terminal is
+// already set up by a program of ours (otherwise those it has now).
+bool openDevice(const termios* found = nullptr);
 void closeDevice();
 int fd();
 // The byte of the suspend key (Ctrl+Z) as the terminal had it, -1 for none.
@@ -25,8 +28,15 @@ void suspendJob();
 // Becomes readable when a resize or a resume has come (see drainWake).
 int wakeFd();
 
-// Raw mode, then `enter`; `leave` is what every way out writes.
-void take(std::string_view enter, std::string_view leave);
+// The modes every way out restores.
+const termios& foundModes();
+
+// Raw mode, then `enter` (unless sendEnter is false: our screen is set up
+// already); `leave` is what every way out writes.
+void take(std::string_view enter, std::string_view leave, bool sendEnter = true);
+// Hands the terminal on as it is, in our modes, to a program of ours that
+// continues on it (a child, or the parent we return to).
+void lend();
 // Writes `leave` (or the one given at take()), restores the modes we found.
 // flushInput drops typed-ahead bytes (at the very end, so nothing leaks).
 void giveBack(bool flushInput, const std::string* leave = nullptr);

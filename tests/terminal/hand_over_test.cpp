@@ -1,0 +1,143 @@
+// Hand-overs on a real pseudo-terminal: a parent of ours runs a child, and
+// what goes to the terminal from the parent's 'r' key to its "back" line is
+// measured. A child of ours continues on the parent's screen and sends only
+// the cells it changes; a host program given the terminal gets it as it was
+// found, and the screen is painted anew after it.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/test_machine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kLeave = "\x1b[?1049l";
+const std::string kEnter = "\x1b[?1049h";
+const std::string kClear = "\x1b[2J";
+
+class HandOver : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  void installProgram(const std::string& name, const std::string& text, bool executable) {
+    std::string path = machine_.drive('C') + "/" + name;
+    std::ofstream(path) << text;
+    if (executable) fs::permissions(path, fs::perms::owner_all);
+  }
+
+  // pcside run in a pseudo-terminal of its own: PARENT.EXE paints its screen
+  // and runs CHILD.EXE with the tail on each 'r'.
+  void start(const std::string& childTail) {
+    installProgram("PARENT.EXE", "PCSIDE-PROGRAM handover\n", false);
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("PCSIDE_MACHINE");
+      std::string pcside = testsupport::binFolder() + "/pcside";
+      execl(pcside.c_str(), pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint",
+            "C:\\CHILD.EXE", childTail.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  bool waitFor(const std::string& text) {
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (output_.find(text, mark_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      pump(50);
+    }
+    mark_ = output_.find(text, mark_) + text.size();
+    return true;
+  }
+
+  void pump(int ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, ms) > 0) {
+      char buf[8192];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  // Everything sent for one run of the child, up to the parent's back line.
+  std::string runChild() {
+    size_t from = output_.size();
+    mark_ = from;
+    EXPECT_EQ(::write(master_, "r", 1), 1);
+    EXPECT_TRUE(waitFor(" back 0 1 ")) << printable(output_.substr(from));
+    pump(100);  // and the cursor after it
+    return output_.substr(from);
+  }
+
+  static std::string printable(const std::string& bytes) {
+    std::string out;
+    for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
+    return out;
+  }
+
+  testsupport::TestMachine machine_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+  size_t mark_ = 0;
+};
+
+TEST_F(HandOver, AChildOfOursSendsOnlyTheLineItChanges) {
+  installProgram("CHILD.EXE", "PCSIDE-PROGRAM handover\n", false);
+  start("line");
+  ASSERT_TRUE(waitFor(" ready "));
+  std::string sent = runChild();
+  EXPECT_NE(sent.find(" a line from the child "), std::string::npos) << printable(sent);
+  EXPECT_EQ(sent.find(kClear), std::string::npos) << printable(sent);
+  EXPECT_EQ(sent.find(kEnter), std::string::npos) << printable(sent);
+  EXPECT_EQ(sent.find(kLeave), std::string::npos) << printable(sent);
+  // The child's 23 cells and the parent's 10, with a move and colours each.
+  EXPECT_LE(sent.size(), 90u) << printable(sent);
+  // The way out is the outermost program's: once, at the end.
+  size_t from = output_.size();
+  ASSERT_EQ(::write(master_, "\x11", 1), 1);
+  ASSERT_TRUE(waitFor(kLeave));
+  EXPECT_EQ(output_.find(kLeave), output_.rfind(kLeave));
+  EXPECT_EQ(output_.find(kEnter), output_.rfind(kEnter));
+  EXPECT_EQ(output_.substr(from).find(kClear), std::string::npos);
+}
+
+TEST_F(HandOver, AHostProgramGetsTheTerminalAsFoundAndTheScreenIsPaintedAnew) {
+  installProgram("CHILD.EXE", "#!/bin/sh\necho from the host program\n", true);
+  start("");
+  ASSERT_TRUE(waitFor(" ready "));
+  std::string sent = runChild();
+  size_t left = sent.find(kLeave), said = sent.find("from the host program"), entered = sent.find(kEnter);
+  ASSERT_NE(left, std::string::npos) << printable(sent);
+  ASSERT_NE(said, std::string::npos) << printable(sent);
+  ASSERT_NE(entered, std::string::npos) << printable(sent);
+  EXPECT_LT(left, said);
+  EXPECT_LT(said, entered);
+  EXPECT_NE(sent.find(kClear, entered), std::string::npos) << printable(sent);
+  EXPECT_NE(sent.find("ABCDEFGHIJ", entered), std::string::npos) << "the whole screen again";
+}
+
+}  // namespace
