@@ -63,23 +63,24 @@ class HandOver : public ::testing::Test {
     }
   }
 
+  // Reads what the terminal gets until `text` shows after the mark, and
+  // moves the mark past it.
   bool waitFor(const std::string& text) {
-    auto until = std::chrono::steady_clock::now() + 10s;
-    while (output_.find(text, mark_) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      pump(50);
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+      if (size_t at = output_.find(text, mark_); at != std::string::npos) {
+        mark_ = at + text.size();
+        return true;
+      }
+      readSome(50);
     }
-    mark_ = output_.find(text, mark_) + text.size();
-    return true;
+    return false;
   }
 
-  void pump(int ms) {
+  void readSome(int waitMs) {
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, ms) > 0) {
-      char buf[8192];
-      ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n > 0) output_.append(buf, static_cast<size_t>(n));
-    }
+    char buf[8192];
+    ssize_t n = poll(&p, 1, waitMs) > 0 ? ::read(master_, buf, sizeof buf) : 0;
+    if (n > 0) output_.append(buf, static_cast<size_t>(n));
   }
 
   // Everything sent for one run of the child, up to the parent's back line.
@@ -88,7 +89,7 @@ class HandOver : public ::testing::Test {
     mark_ = from;
     EXPECT_EQ(::write(master_, "r", 1), 1);
     EXPECT_TRUE(waitFor(" back 0 1 ")) << printable(output_.substr(from));
-    pump(100);  // and the cursor after it
+    readSome(100);  // and the cursor after it
     return output_.substr(from);
   }
 
