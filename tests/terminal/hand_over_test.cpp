@@ -99,7 +99,8 @@ class HandOver : public ::testing::Test {
     return out;
   }
 
-  testsupport::TestMachine machine_;
+  // A host program named CHILD.EXE gets the real terminal.
+  testsupport::TestMachine machine_{{}, "[terminal]\nreal-terminal = CHILD.EXE\n"};
   int master_ = -1;
   pid_t pid_ = -1;
   std::string output_;
