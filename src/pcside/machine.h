@@ -83,6 +83,13 @@ struct AttrFallback {
   uint8_t used;
 };
 
+struct DriveUsage {
+  uint64_t rootHash;          // the drive's root and size the figure is for; 0: none yet
+  uint64_t usedBytes;
+  int64_t walkedAtNs;         // CLOCK_MONOTONIC time of the last walk
+  int64_t rootStamp[4];       // the root folder's mtime and ctime (s, ns) as last seen
+};
+
 struct MachineState {
   uint32_t magic;
   uint32_t layoutVersion;
@@ -142,6 +149,10 @@ struct MachineState {
   TerminalHandOver terminal;
   uint8_t endRequested;                  // the user ended the run at the too-small notice
   char realTerminalPrograms[512];        // host programs given the real terminal: "EDIT.EXE, C:\X\VI.EXE"
+
+  // What the files of each drive of a configured size take up, kept up to
+  // date by every program of the power-on (see dos/hostfs/drive_usage).
+  DriveUsage driveUsage[kDriveCount];
 
   // Short names given to host files since power-on, so that a child names
   // a file as its parent does (an append-only log, see dos/hostfs).

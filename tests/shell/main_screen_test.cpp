@@ -2,6 +2,8 @@
 // title, status line and the information line.
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
 #include <string>
 #include <vector>
 
@@ -125,6 +127,17 @@ TEST(InfoLine, FreeSpaceInKAndMB) {
     // Up to where the RAM figure begins.
     EXPECT_EQ(screenText(43, 18, 20), pad(c.text, 20));
   }
+}
+
+TEST(InfoLine, AnUnsizedDriveOnALargeDiskShowsWhatDosCanReport) {
+  TestMachine m({Drive('C', "fixed")});
+  m.writeFile('C', "VARNOKSW.CFG", StandardConfig());
+  struct statvfs fs {};
+  ASSERT_EQ(statvfs(m.drive('C').c_str(), &fs), 0);
+  if (uint64_t{fs.f_bavail} * fs.f_frsize < 2048ull << 20) GTEST_SKIP() << "the test folder's file system is small";
+  RunShell(m, "");
+  EXPECT_EQ(screenText(2, 18, 78),
+            pad("DR: C DIR: <<ROOT>>     VOL:             SPACE: 2047MB:2047MBRAM: 63K:640K", 78));
 }
 
 TEST(InfoLine, RamAndDriveFigures) {

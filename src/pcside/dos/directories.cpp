@@ -9,6 +9,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
@@ -55,6 +56,8 @@ int makeDirectory(std::string_view path) {
   std::string host = target.folder.hostOf(hostName);
   if (mkdir(host.c_str(), 0777) != 0) return dosError(errno, kPathNotFound);
   hostfs::noteAdded(target.folder.host(), hostName, last.dos);
+  if (target.folder.drive.slot->sizeBytes > 0)
+    hostfs::adjustUsedBytes(target.folder.drive, static_cast<int64_t>(hostfs::countedBytes(target.folder.drive, 1)));
   return kOk;
 }
 
@@ -72,6 +75,7 @@ int removeDirectory(std::string_view path) {
   folder.dosNames.pop_back();
   folder.hostNames.pop_back();
   hostfs::noteRemoved(folder.host(), name);
+  hostfs::releaseFile(folder.drive, 1);  // a folder takes one cluster
   forgetStoredBits(host);
   return kOk;
 }

@@ -1,10 +1,11 @@
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "pcside/dos/disk_usage.h"
 #include "pcside/dos/dos.h"
+#include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/names.h"
 
 namespace pcside::dos {
@@ -12,7 +13,10 @@ namespace {
 
 constexpr uint16_t kSectorBytes = 512;
 constexpr uint64_t kMaxClusters = 65525;  // what a 16-bit FAT can count
-
+// What DOS's free-space service can report: 16-bit cluster counts of at
+// most 32 KiB each.
+constexpr uint64_t kMaxReportedClusters = 65535;
+constexpr uint64_t kMaxReportedCluster = 32768;
 
 }  // namespace
 
@@ -24,18 +28,12 @@ Geometry sizedGeometry(const DriveSlot& slot) {
   return Geometry{kSectorBytes, sectors};
 }
 
-uint64_t bytesInUse(const Drive& drive, uint64_t clusterBytes) {
-  namespace fs = std::filesystem;
-  uint64_t used = 0;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(drive.rootReal, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    auto status = it->symlink_status(ec);
-    if (ec) break;
-    if (fs::is_directory(status)) used += clusterBytes;
-    else if (fs::is_regular_file(status)) used += roundUp(it->file_size(ec), clusterBytes);
-  }
-  return used;
+ReportedSpace reportedHostSpace(uint64_t totalBytes, uint64_t freeBytes, uint64_t blockBytes) {
+  uint64_t cluster = blockBytes % kSectorBytes != 0 || blockBytes == 0 ? 4096 : std::min(blockBytes, kMaxReportedCluster);
+  while (totalBytes / cluster > kMaxReportedClusters && cluster < kMaxReportedCluster) cluster *= 2;
+  uint64_t totalClusters = std::min(totalBytes / cluster, kMaxReportedClusters);
+  return ReportedSpace{Geometry{kSectorBytes, static_cast<uint16_t>(cluster / kSectorBytes)}, totalClusters,
+                       std::min(freeBytes / cluster, totalClusters)};
 }
 
 int diskSpace(int drive, DiskSpace& space) {
@@ -45,16 +43,16 @@ int diskSpace(int drive, DiskSpace& space) {
   if (d.slot->sizeBytes > 0) {
     geometry = sizedGeometry(*d.slot);
     space.totalBytes = d.slot->sizeBytes;
-    uint64_t used = bytesInUse(d, geometry.clusterBytes());
+    uint64_t used = hostfs::usedBytes(d, geometry.clusterBytes());
     space.freeBytes = used >= space.totalBytes ? 0 : space.totalBytes - used;
   } else {
     struct statvfs fs {};
     if (statvfs(d.rootReal.c_str(), &fs) != 0) return kDriveNotReady;
     uint64_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
-    space.totalBytes = uint64_t{fs.f_blocks} * unit;
-    space.freeBytes = uint64_t{fs.f_bavail} * unit;
-    uint64_t cluster = unit % kSectorBytes == 0 && unit <= 65536 ? unit : 4096;
-    geometry = Geometry{kSectorBytes, static_cast<uint16_t>(cluster / kSectorBytes)};
+    ReportedSpace reported = reportedHostSpace(uint64_t{fs.f_blocks} * unit, uint64_t{fs.f_bavail} * unit, unit);
+    geometry = reported.geometry;
+    space.totalBytes = reported.totalClusters * geometry.clusterBytes();
+    space.freeBytes = reported.freeClusters * geometry.clusterBytes();
   }
   space.bytesPerSector = geometry.bytesPerSector;
   space.sectorsPerCluster = geometry.sectorsPerCluster;

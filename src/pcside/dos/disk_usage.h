@@ -18,9 +18,14 @@ struct Geometry {
 // that size would have it.
 Geometry sizedGeometry(const DriveSlot& slot);
 
-// What the files and folders below a root take up, each rounded up to
-// whole clusters (links are not followed).
-uint64_t bytesInUse(const Drive& drive, uint64_t clusterBytes);
+// Space of a host file system as DOS's free-space service can give it:
+// clusters of at least the host's block (up to 32 KiB), at most 65,535 of them.
+struct ReportedSpace {
+  Geometry geometry;
+  uint64_t totalClusters;
+  uint64_t freeClusters;
+};
+ReportedSpace reportedHostSpace(uint64_t totalBytes, uint64_t freeBytes, uint64_t blockBytes);
 
 inline uint64_t roundUp(uint64_t bytes, uint64_t unit) { return (bytes + unit - 1) / unit * unit; }
 

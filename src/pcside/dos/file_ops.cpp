@@ -10,6 +10,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
@@ -61,6 +62,8 @@ int deleteFile(std::string_view path) {
   if (!found.entry.outsideLink && !(found.st.st_mode & S_IWUSR)) return kAccessDenied;
   if (unlink(found.host.c_str()) != 0) return dosError(errno, kFileNotFound);
   hostfs::noteRemoved(found.target.folder.host(), found.entry.hostName);
+  if (S_ISREG(found.st.st_mode) && !found.entry.outsideLink)
+    hostfs::releaseFile(found.target.folder.drive, static_cast<uint64_t>(found.st.st_size));
   forgetStoredBits(found.host);
   return kOk;
 }
@@ -83,6 +86,7 @@ int renameFile(std::string_view from, std::string_view to) {
   if (int err = moveEntry(source.host, destination)) return err;
   hostfs::noteRemoved(source.target.folder.host(), source.entry.hostName);
   hostfs::noteAdded(target.folder.host(), destinationName, last.dos);
+  hostfs::adjustUsedBytes(target.folder.drive, 0);
   moveStoredBits(source.host, destination);
   return kOk;
 }

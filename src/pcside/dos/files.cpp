@@ -13,6 +13,7 @@
 #include "pcside/dos/dos_time.h"
 #include "pcside/dos/handles.h"
 #include "pcside/dos/host_errors.h"
+#include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 #include "pcside/printer/lpt1.h"
@@ -29,10 +30,22 @@ int hostFlags(int access) {
 void limitGrowth(OpenFile& file, const Drive& drive, uint64_t currentSize) {
   if (drive.slot->sizeBytes == 0) return;
   uint64_t cluster = sizedGeometry(*drive.slot).clusterBytes();
-  uint64_t used = bytesInUse(drive, cluster);
+  uint64_t used = hostfs::usedBytes(drive, cluster);
   uint64_t free = used >= drive.slot->sizeBytes ? 0 : drive.slot->sizeBytes - used;
   file.limited = true;
-  file.sizeLimit = roundUp(currentSize, cluster) + free / cluster * cluster;
+  file.countedBytes = std::make_shared<uint64_t>(roundUp(currentSize, cluster));
+  file.sizeLimit = *file.countedBytes + free / cluster * cluster;
+}
+
+// A written file of a sized drive: the used figure follows its new size.
+void countGrowth(OpenFile& file) {
+  if (!file.limited || file.fd < 0 || !file.countedBytes) return;
+  Drive drive;
+  struct stat st {};
+  if (openDrive(file.driveIndex, drive) != kOk || fstat(file.fd, &st) != 0) return;
+  uint64_t now = hostfs::countedBytes(drive, static_cast<uint64_t>(st.st_size));
+  hostfs::adjustUsedBytes(drive, static_cast<int64_t>(now) - static_cast<int64_t>(*file.countedBytes));
+  *file.countedBytes = now;
 }
 
 // Fills a handle taken beforehand, or gives it back on failure.
@@ -89,6 +102,7 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
     if (stat(host.c_str(), &st) != 0) return kPathNotFound;
     if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return kAccessDenied;
     fd = open(host.c_str(), hostFlags(kOpenReadWrite) | O_TRUNC);
+    if (fd >= 0) hostfs::releaseFile(folder.drive, static_cast<uint64_t>(st.st_size));
   } else {
     // A new file gets its upper-case DOS name; O_EXCL and O_NOFOLLOW keep a
     // link that DOS does not see from being written through.
@@ -210,6 +224,7 @@ int seekFile(Handle handle, int64_t offset, int whence, uint64_t& position) {
 int closeFile(Handle handle) {
   OpenFile* file = openFileOf(handle);
   if (!file) return kInvalidHandle;
+  countGrowth(*file);
   if (file->fd >= 0) close(file->fd);
   if (file->device == DeviceKind::Printer) printer::endJob();
   if (file->wrote && !file->hostPath.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pcside/dos/dos.h"
@@ -20,9 +21,12 @@ struct OpenFile {
   std::string hostPath;
   bool raw = false;
   bool wrote = false;
-  // On a drive of a configured size: how large the file may grow.
+  // On a drive of a configured size: how large the file may grow, and the
+  // size (in whole clusters) the drive's used figure counts for it, shared
+  // with the handle's copies.
   bool limited = false;
   uint64_t sizeLimit = 0;
+  std::shared_ptr<uint64_t> countedBytes;
 };
 
 constexpr int kHandleCount = 20;

@@ -1,0 +1,30 @@
+// What the files and folders of a drive of a configured size take up: the
+// drive is walked once, then every change of ours adjusts the figure, and
+// a walk at most every few seconds catches what the host changed.
+#pragma once
+
+#include <cstdint>
+
+#include "pcside/dos/drive_table.h"
+
+namespace pcside::dos::hostfs {
+
+// Each file rounded up to whole clusters, each folder one cluster (links
+// are not followed).
+uint64_t usedBytes(const Drive& drive, uint64_t clusterBytes);
+
+// A change of ours: bytes (whole clusters) taken or given back; 0 for a
+// change that takes no room (a rename), so that it is not taken for one
+// made by the host.
+void adjustUsedBytes(const Drive& drive, int64_t delta);
+
+// A file of that many bytes gives its clusters back (deleted, truncated).
+void releaseFile(const Drive& drive, uint64_t fileBytes);
+
+// The room a file of that many bytes takes on the drive.
+uint64_t countedBytes(const Drive& drive, uint64_t fileBytes);
+
+// The walk itself.
+uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes);
+
+}  // namespace pcside::dos::hostfs
