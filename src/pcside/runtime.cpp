@@ -10,6 +10,7 @@
 #include "pcside/boot.h"
 #include "pcside/program_folder.h"
 #include "pcside/console.h"
+#include "pcside/dos/handles.h"
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
@@ -28,6 +29,7 @@ void halt(int code) { throw Halt{code}; }
 int runAttached(const std::string& tail, const std::function<void(const std::string&)>& body) {
   keyboard::reset();
   console::initialise();
+  dos::resetHandleTable();
   bool presenting = !machine().headless && terminal::open();
   if (!presenting && terminal::unsuitableTerminal()) {
     const char* term = std::getenv("TERM");
@@ -43,6 +45,7 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
   } catch (const Halt& h) {
     code = h.code;
   }
+  dos::resetHandleTable();  // whatever the program left open, halted or not
   printer::endJob();  // a print job ends with the program that sent it
   if (presenting) terminal::close();
   return code;

@@ -37,7 +37,7 @@ TEST(Attributes, SetBitsReadBackAndLandWhereOtherToolsLookForThem) {
   EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x20);  // no stored bits: archive, as DOS leaves a written file
   ASSERT_EQ(dos::setAttributes("C:\\FILE.TXT", 0x27), 0);
   EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x27);
-  EXPECT_EQ(dostest::hostXattr(file), "0x26");  // lower-case text, no NUL; read-only is the permission
+  EXPECT_EQ(dostest::hostXattr(file), "0x27");  // lower-case text, no NUL; read-only also in the permission
   EXPECT_EQ(hostMode(file), 0444u);
   ASSERT_EQ(dos::setAttributes("C:\\FILE.TXT", 0), 0);
   EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0);
@@ -66,7 +66,7 @@ TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
     std::string value;
     uint8_t attributes;
   } cases[] = {
-      {"TEXT.TXT", "0x2", 0x02},   {"TEXTNUL.TXT", std::string("0x4\0", 4), 0x04}, {"UPPER.TXT", "0X21", 0x20},
+      {"TEXT.TXT", "0x2", 0x02},   {"TEXTNUL.TXT", std::string("0x4\0", 4), 0x04}, {"UPPER.TXT", "0X21", 0x21},
       {"LEVEL4.TXT", level4, 0x06}, {"LEVEL3.TXT", level3, 0x22},                 {"JUNK.TXT", "garbage", 0x20},
   };
   for (const Case& k : cases) {

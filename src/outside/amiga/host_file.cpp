@@ -28,6 +28,7 @@ std::string HostFileWriter::open(const std::string& targetHostPath) {
   fd_ = mkstemp(name.data());
   if (fd_ < 0) return systemError("Cannot write");
   temporary_ = name.data();
+  temporaryGuard_.watch(temporary_);
   // mkstemp makes the file private; give it the permissions a new file gets.
   mode_t mask = umask(0);
   umask(mask);
@@ -71,6 +72,7 @@ std::string HostFileWriter::commit() {
     abort();
     return error;
   }
+  temporaryGuard_.release();
   temporary_.clear();
   return "";
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "pcside/removed_on_signal.h"
+
 namespace amiga {
 
 class HostFileWriter {
@@ -27,6 +29,7 @@ class HostFileWriter {
  private:
   std::string target_;
   std::string temporary_;
+  pcside::RemovedOnSignal temporaryGuard_;
   int fd_ = -1;
   std::time_t modified_ = 0;
 };

@@ -15,6 +15,9 @@ namespace {
 constexpr const char* kName = "AREAD";
 constexpr const char* kUsage = "Usage: AREAD <Amiga path:filename> <IBM path:filename> [/B]";
 
+// Large blocks: a read and a write per megabyte, not per 32 KiB.
+char g_block[1 << 20];
+
 }  // namespace
 
 void aread(const std::string& tail) {
@@ -37,10 +40,10 @@ void aread(const std::string& tail) {
   if (!error.empty()) fail(kName, error);
   AmigaToDosText text;
   uint64_t written = 0;
-  char buffer[32768];
+  char* buffer = g_block;
   while (true) {
     size_t n = 0;
-    error = in->read(buffer, sizeof buffer, n);
+    error = in->read(buffer, sizeof g_block, n);
     if (!error.empty()) fail(kName, source.amigaPath + ": " + error);
     if (n == 0) break;
     std::string_view raw(buffer, n);

@@ -9,6 +9,7 @@
 #include "outside/janus/tail_words.h"
 #include "outside/janus/utilities.h"
 #include "pcside/dos/dos_time.h"
+#include "pcside/dos/file_handle.h"
 
 namespace janus {
 namespace {
@@ -16,14 +17,11 @@ namespace {
 namespace dos = pcside::dos;
 
 constexpr const char* kName = "AWRITE";
+constexpr uint8_t kDeviceAttribute = 0x40;  // what the attribute service gives a device
 constexpr const char* kUsage = "Usage: AWRITE <IBM path:filename> <AMIGA path:filename> [/B]";
 
-struct DosFile {
-  dos::Handle handle = -1;
-  ~DosFile() {
-    if (handle >= 0) dos::closeFile(handle);
-  }
-};
+// Large blocks: a read and a write per megabyte, not per 32 KiB.
+char g_block[1 << 20];
 
 }  // namespace
 
@@ -41,12 +39,10 @@ void awrite(const std::string& tail) {
   code = dos::getAttributes(full, attributes);
   if (code != dos::kOk) fail(kName, full + ": " + dosErrorText(code));
   if (attributes & dos::kDirectory) fail(kName, full + " is a directory");
-  DosFile in;
-  code = dos::openFile(full, dos::kOpenRead, in.handle);
-  if (code != dos::kOk) {
-    in.handle = -1;
-    fail(kName, full + ": " + dosErrorText(code));
-  }
+  dos::FileHandle in;
+  code = dos::openCopySource(full, in);
+  if (code == dos::kAccessDenied && (attributes & kDeviceAttribute)) fail(kName, full + " is a device");
+  if (code != dos::kOk) fail(kName, full + ": " + dosErrorText(code));
 
   amiga::AmigaPath target;
   std::string error = amiga::resolvePath(t.words[1], amiga::PathRule::MayBeMissing, target);
@@ -58,10 +54,10 @@ void awrite(const std::string& tail) {
   if (!error.empty()) fail(kName, error);
   DosToAmigaText text;
   uint64_t written = 0;
-  char buffer[32768];
+  char* buffer = g_block;
   while (!text.ended()) {
     size_t done = 0;
-    code = dos::readFile(in.handle, buffer, sizeof buffer, done);
+    code = dos::readFile(in.get(), buffer, sizeof g_block, done);
     if (code != dos::kOk) fail(kName, full + ": " + dosErrorText(code));
     if (done == 0) break;
     std::string_view raw(buffer, done);
@@ -78,7 +74,7 @@ void awrite(const std::string& tail) {
   }
   uint16_t time = 0, date = 0;
   std::time_t modified = 0;
-  if (dos::getFileTime(in.handle, time, date) == dos::kOk) modified = dos::unpackHostTime(time, date);
+  if (dos::getFileTime(in.get(), time, date) == dos::kOk) modified = dos::unpackHostTime(time, date);
   error = out->commit(modified);
   if (!error.empty()) fail(kName, target.amigaPath + ": " + error);
   reportLine(std::string(kName) + ": " + full + " -> " + target.amigaPath + " (" + std::to_string(written) +

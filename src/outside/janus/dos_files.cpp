@@ -32,13 +32,12 @@ std::string DosFileWriter::open(std::string_view target) {
   if (slash == std::string::npos || slash + 1 == full_.size()) return shown + ": No file name given";
   // A device (PRN, NUL, CON) takes the bytes as they come.
   if (dos::openFile(full_, dos::kOpenWrite, handle_) == dos::kOk) {
-    if (dos::isDevice(handle_)) {
+    if (dos::isDevice(handle_.get())) {
       device_ = true;
       return "";
     }
-    dos::closeFile(handle_);
+    handle_.close();
   }
-  handle_ = -1;
   uint8_t attributes = 0;
   error = dos::getAttributes(full_, attributes);
   if (error == dos::kOk) {
@@ -61,17 +60,18 @@ std::string DosFileWriter::open(std::string_view target) {
   if (scratch_.empty()) return full_ + ": " + dosErrorText(dos::kAccessDenied);
   error = dos::createFile(scratch_, 0, handle_);
   if (error != dos::kOk) {
-    handle_ = -1;
     scratch_.clear();
     return full_ + ": " + dosErrorText(error);
   }
+  std::string host;
+  if (dos::hostPath(scratch_, host) == dos::kOk) scratchGuard_.watch(host);
   return "";
 }
 
 std::string DosFileWriter::write(std::string_view bytes) {
   while (!bytes.empty()) {
     size_t done = 0;
-    int error = dos::writeFile(handle_, bytes.data(), bytes.size(), done);
+    int error = dos::writeFile(handle_.get(), bytes.data(), bytes.size(), done);
     if (error != dos::kOk) return full_ + ": " + dosErrorText(error);
     if (done == 0) return "Insufficient disk space for " + full_;
     bytes.remove_prefix(done);
@@ -87,13 +87,11 @@ void DosFileWriter::setFileTime(uint16_t time, uint16_t date) {
 
 std::string DosFileWriter::commit() {
   if (device_) {
-    dos::closeFile(handle_);
-    handle_ = -1;
+    handle_.close();
     return "";
   }
-  if (timed_) dos::setFileTime(handle_, time_, date_);
-  int error = dos::closeFile(handle_);
-  handle_ = -1;
+  if (timed_) dos::setFileTime(handle_.get(), time_, date_);
+  int error = handle_.close();
   if (error != dos::kOk) {
     abort();
     return full_ + ": " + dosErrorText(error);
@@ -110,18 +108,20 @@ std::string DosFileWriter::commit() {
     // The old file is gone by now; keep the new bytes under the scratch name.
     std::string kept = scratch_;
     scratch_.clear();
+    scratchGuard_.release();
     return full_ + ": " + dosErrorText(error) + " (the file was kept as " + kept + ")";
   }
   scratch_.clear();
+  scratchGuard_.release();
   return "";
 }
 
 void DosFileWriter::abort() {
-  if (handle_ >= 0) dos::closeFile(handle_);
-  handle_ = -1;
+  handle_.close();
   device_ = false;
   if (!scratch_.empty()) dos::deleteFile(scratch_);
   scratch_.clear();
+  scratchGuard_.release();
 }
 
 }  // namespace janus

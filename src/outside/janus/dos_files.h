@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
+#include "pcside/removed_on_signal.h"
 
 namespace janus {
 
@@ -35,7 +36,8 @@ class DosFileWriter {
  private:
   std::string full_;
   std::string scratch_;
-  pcside::dos::Handle handle_ = -1;
+  pcside::dos::FileHandle handle_;
+  pcside::RemovedOnSignal scratchGuard_;
   bool replaces_ = false;
   bool device_ = false;
   bool timed_ = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/hostfs/dosattrib.h"
 #include "pcside/machine.h"
 
 namespace pcside::dos {
@@ -19,14 +20,10 @@ bool g_simulateNoExtendedAttributes = false;
 namespace {
 
 constexpr const char* kXattrName = "user.DOSATTRIB";
-constexpr uint8_t kStoredMask = kHidden | kSystem | kArchive;
+constexpr uint8_t kStoredMask = kReadOnly | kHidden | kSystem | kArchive;
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
-uint32_t little16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t little32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 AttrFallback* fallbackSlot(const std::string& hostPath) {
   for (AttrFallback& slot : machine().attrFallback)
@@ -42,7 +39,7 @@ Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = n
     uint8_t buffer[256];
     ssize_t n = getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
     if (n >= 0) {
-      auto value = decodeDosAttrib(buffer, static_cast<size_t>(n));
+      auto value = hostfs::decodeDosAttrib(buffer, static_cast<size_t>(n));
       if (!value) return Stored::Missing;
       bits = static_cast<uint8_t>(*value & kStoredMask);
       return Stored::Found;
@@ -59,31 +56,10 @@ Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = n
 
 }  // namespace
 
-std::optional<uint32_t> decodeDosAttrib(const uint8_t* data, size_t size) {
-  // The text form, alone or at the head of a Samba blob.
-  if (size >= 3 && data[0] == '0' && (data[1] == 'x' || data[1] == 'X')) {
-    uint32_t value = 0;
-    size_t i = 2;
-    for (; i < size && std::isxdigit(data[i]); ++i)
-      value = value * 16 + static_cast<uint32_t>(std::isdigit(data[i]) ? data[i] - '0' : std::tolower(data[i]) - 'a' + 10);
-    if (i > 2) return value;
-  }
-  // Samba's blob with an empty text: the text's NUL, padding to 2, a 16-bit
-  // version, padding to 4, the 32-bit union level, then the record, whose
-  // attribute word is first (levels 1 and 0xFFFF) or after the valid flags.
-  const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
-  if (!nul) return std::nullopt;
-  size_t p = static_cast<size_t>(nul - data) + 1;
-  p = (p + 1) & ~size_t{1};
-  if (p + 2 > size) return std::nullopt;
-  uint32_t version = little16(data + p);
-  p = (p + 2 + 3) & ~size_t{3};
-  if (p + 4 > size || little32(data + p) != version) return std::nullopt;
-  p += 4;
-  if (version == 2 || version == 3 || version == 4 || version == 5) p += 4;
-  else if (version != 1 && version != 0xFFFF) return std::nullopt;
-  if (p + 4 > size) return std::nullopt;
-  return little32(data + p);
+bool readOnlyFile(const std::string& hostPath, const struct stat& st) {
+  if (!(st.st_mode & S_IWUSR)) return true;
+  uint8_t bits = 0;
+  return readStored(hostPath, bits) == Stored::Found && (bits & kReadOnly);
 }
 
 std::optional<uint8_t> storedBits(const std::string& hostPath) {
@@ -99,7 +75,7 @@ uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName
   if (!directory && (!(st.st_mode & S_IWUSR) || outsideLink)) attributes |= kReadOnly;
   uint8_t bits = 0;
   if (readStored(hostPath, bits, followsChangeTime) == Stored::Found) {
-    attributes |= directory ? (bits & (kHidden | kSystem)) : bits;
+    attributes |= directory ? (bits & (kHidden | kSystem)) : bits;  // read-only from either place
   } else if (!directory) {
     attributes |= kArchive;  // what DOS gives every file it has written
   }
@@ -107,19 +83,37 @@ uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName
   return attributes;
 }
 
+namespace {
+
+// The value to write: the old one with the stored bits replaced (a blob
+// stays a blob, the word's other bits stay), the text form for a new one.
+std::string newValue(const std::string& hostPath, uint8_t bits) {
+  char buffer[256];
+  ssize_t n = getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
+  std::string old = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+  auto word = old.empty() ? std::nullopt : hostfs::decodeDosAttrib(reinterpret_cast<const uint8_t*>(old.data()), old.size());
+  uint32_t kept = word ? *word & ~uint32_t{kStoredMask} : 0;
+  return hostfs::encodeDosAttrib(word ? old : std::string(), kept | bits);
+}
+
+int setValue(const std::string& hostPath, const std::string& value) {
+  return setxattr(hostPath.c_str(), kXattrName, value.data(), value.size(), 0);
+}
+
+}  // namespace
+
 int storeStoredBits(const std::string& hostPath, uint8_t bits) {
   bits &= kStoredMask;
   if (!g_simulateNoExtendedAttributes) {
-    char text[8];
-    int length = std::snprintf(text, sizeof text, "0x%x", bits);
-    if (setxattr(hostPath.c_str(), kXattrName, text, static_cast<size_t>(length), 0) == 0) return kOk;
+    std::string value = newValue(hostPath, bits);
+    if (setValue(hostPath, value) == 0) return kOk;
     // A user attribute needs write permission on the file; a read-only file
     // (or a folder without write permission) of ours is opened up for the
     // moment it takes.
     struct stat st {};
     if (errno == EACCES && stat(hostPath.c_str(), &st) == 0 && st.st_uid == geteuid() &&
         !(st.st_mode & S_IWUSR) && chmod(hostPath.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0) {
-      int rc = setxattr(hostPath.c_str(), kXattrName, text, static_cast<size_t>(length), 0);
+      int rc = setValue(hostPath, value);
       int saved = errno;
       chmod(hostPath.c_str(), st.st_mode & 07777);
       if (rc == 0) return kOk;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "pcside/dos/hostfs/dosattrib.h"
+
 namespace pcside::dos {
 
 // Set by tests to behave as on a host file system without user extended
@@ -23,19 +25,21 @@ extern bool g_simulateNoExtendedAttributes;
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
                         bool outsideLink, bool* followsChangeTime = nullptr);
 
-// Stores the hidden, system and archive bits of an entry. Returns 0 or a
-// DOS error.
+// Stores the read-only, hidden, system and archive bits of an entry (a
+// binary blob of Samba's is updated in place). Returns 0 or a DOS error.
 int storeStoredBits(const std::string& hostPath, uint8_t bits);
 
-// The stored hidden/system/archive bits, if any are stored for the entry.
+// Whether a file may not be written: its owner write permission is off or
+// its stored bits say read-only.
+bool readOnlyFile(const std::string& hostPath, const struct stat& st);
+
+// The stored read-only/hidden/system/archive bits, if any are stored for the entry.
 std::optional<uint8_t> storedBits(const std::string& hostPath);
 
 // The fallback table follows an entry that is renamed or removed.
 void moveStoredBits(const std::string& from, const std::string& to);
 void forgetStoredBits(const std::string& hostPath);
 
-// The value of user.DOSATTRIB: "0x20" text with or without a NUL, or a
-// binary blob as Samba writes it. Nothing when it cannot be read.
-std::optional<uint32_t> decodeDosAttrib(const uint8_t* data, size_t size);
+using hostfs::decodeDosAttrib;
 
 }  // namespace pcside::dos

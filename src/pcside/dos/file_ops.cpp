@@ -59,7 +59,7 @@ int deleteFile(std::string_view path) {
   if (int err = findExisting(path, found)) return err;
   if (S_ISDIR(found.st.st_mode)) return kAccessDenied;
   if (found.target.folder.drive.slot->readOnly) return kWriteProtected;
-  if (!found.entry.outsideLink && !(found.st.st_mode & S_IWUSR)) return kAccessDenied;
+  if (!found.entry.outsideLink && readOnlyFile(found.host, found.st)) return kAccessDenied;
   if (unlink(found.host.c_str()) != 0) return dosError(errno, kFileNotFound);
   hostfs::noteRemoved(found.target.folder.host(), found.entry.hostName);
   if (S_ISREG(found.st.st_mode) && !found.entry.outsideLink)

@@ -77,7 +77,7 @@ int openExisting(const Target& target, const std::string& dosName, int access, O
   if (S_ISDIR(st.st_mode)) return kAccessDenied;
   if (access != kOpenRead) {
     if (target.folder.drive.slot->readOnly) return kWriteProtected;
-    if (!(st.st_mode & S_IWUSR)) return kAccessDenied;
+    if (readOnlyFile(host, st)) return kAccessDenied;
   }
   int fd = open(host.c_str(), hostFlags(access));
   if (fd < 0) return dosError(errno, kFileNotFound);
@@ -100,7 +100,7 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
     host = folder.hostOf(entry->hostName);
     struct stat st {};
     if (stat(host.c_str(), &st) != 0) return kPathNotFound;
-    if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return kAccessDenied;
+    if (S_ISDIR(st.st_mode) || readOnlyFile(host, st)) return kAccessDenied;
     fd = open(host.c_str(), hostFlags(kOpenReadWrite) | O_TRUNC);
     if (fd >= 0) hostfs::releaseFile(folder.drive, static_cast<uint64_t>(st.st_size));
   } else {
@@ -111,8 +111,8 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
   }
   if (fd < 0) return dosError(errno, kPathNotFound);
   if (!entry) hostfs::noteAdded(folder.host(), names::hostNameFor(dosName), dosName);
-  uint8_t hiddenSystem = attributes & (kHidden | kSystem);
-  if (hiddenSystem || storedBits(host)) storeStoredBits(host, hiddenSystem | kArchive);
+  uint8_t asked = attributes & (kReadOnly | kHidden | kSystem);
+  if (asked || storedBits(host)) storeStoredBits(host, asked | kArchive);
   if (attributes & kReadOnly) {
     struct stat st {};
     if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~0222);  // the handle itself stays writable
@@ -184,8 +184,12 @@ int writeFile(Handle handle, const void* buffer, size_t count, size_t& done) {
   if (!file) return kInvalidHandle;
   if (file->access == kOpenRead) return kAccessDenied;
   if (file->device != DeviceKind::None) return deviceWrite(*file, buffer, count, done);
-  off_t pos = lseek(file->fd, 0, SEEK_CUR);
-  if (pos < 0) return kWriteFault;
+  // The position only matters for a size limit or a truncation.
+  off_t pos = 0;
+  if (file->limited || count == 0) {
+    pos = lseek(file->fd, 0, SEEK_CUR);
+    if (pos < 0) return kWriteFault;
+  }
   file->wrote = true;
   if (count == 0) {
     // Writing nothing sets the file's end at the current position.

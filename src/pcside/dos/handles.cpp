@@ -7,19 +7,21 @@
 namespace pcside::dos {
 namespace {
 
+std::array<OpenFile, kHandleCount> freshTable() {
+  std::array<OpenFile, kHandleCount> t{};
+  const DeviceKind standard[] = {DeviceKind::Console, DeviceKind::Console, DeviceKind::Console,
+                                 DeviceKind::Serial, DeviceKind::Printer};
+  for (int i = 0; i < 5; ++i) {
+    t[i].used = true;
+    t[i].device = standard[i];
+  }
+  // A parent may have passed its standard input or output on redirected.
+  for (int i = 0; i < kPassedHandleCount; ++i) adoptInheritedHandle(i, t[i]);
+  return t;
+}
+
 std::array<OpenFile, kHandleCount>& table() {
-  static std::array<OpenFile, kHandleCount> files = [] {
-    std::array<OpenFile, kHandleCount> t{};
-    const DeviceKind standard[] = {DeviceKind::Console, DeviceKind::Console, DeviceKind::Console,
-                                   DeviceKind::Serial, DeviceKind::Printer};
-    for (int i = 0; i < 5; ++i) {
-      t[i].used = true;
-      t[i].device = standard[i];
-    }
-    // A parent may have passed its standard input or output on redirected.
-    for (int i = 0; i < kPassedHandleCount; ++i) adoptInheritedHandle(i, t[i]);
-    return t;
-  }();
+  static std::array<OpenFile, kHandleCount> files = freshTable();
   return files;
 }
 
@@ -53,6 +55,21 @@ int placeHandle(OpenFile file, Handle handle) {
 
 void freeHandle(Handle handle) {
   if (handle >= 0 && handle < kHandleCount) table()[handle] = OpenFile{};
+}
+
+void resetHandleTable() {
+  auto& t = table();
+  for (int i = 0; i < kHandleCount; ++i) {
+    // The host's own standard descriptors a handle was passed on in stay open.
+    if (t[i].used && (i >= 5 || t[i].fd > 2)) closeFile(i);
+  }
+  t = freshTable();
+}
+
+int handlesInUse() {
+  int n = 0;
+  for (const OpenFile& f : table()) n += f.used ? 1 : 0;
+  return n;
 }
 
 DeviceKind deviceKindOf(const std::string& name) {

@@ -39,6 +39,15 @@ void freeHandle(Handle handle);
 // Puts the file at a free handle of the caller's choice (0 or 6).
 int placeHandle(OpenFile file, Handle handle);
 
+// Closes every handle the program left open and sets the table as a new
+// program finds it: the standard devices, or what the parent passed on.
+// Each program run starts and ends with it, so a program halted with
+// files open leaves none behind.
+void resetHandleTable();
+
+// How many handles are in use (tests).
+int handlesInUse();
+
 // The device a DOS device name stands for.
 DeviceKind deviceKindOf(const std::string& deviceName);
 

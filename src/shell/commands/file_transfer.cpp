@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 #include "shell/commands/file_reports.h"
 
 namespace varnok {
@@ -11,7 +12,8 @@ namespace {
 
 namespace dos = pcside::dos;
 
-std::array<uint8_t, 32768> copyBuffer;
+// Large blocks: a read and a write per megabyte.
+std::array<uint8_t, 1 << 20> copyBuffer;
 
 // Copies everything still to read from one open handle to the other.
 int copyContents(dos::Handle from, dos::Handle to) {
@@ -28,19 +30,16 @@ int copyContents(dos::Handle from, dos::Handle to) {
 }  // namespace
 
 int CopyFileTo(const std::string& source, const std::string& destination) {
-  dos::Handle from = -1;
-  if (int err = dos::openFile(source, dos::kOpenRead, from)) return err;
-  dos::Handle to = -1;
-  if (int err = dos::createFile(destination, 0, to)) {
-    dos::closeFile(from);
-    return err;
-  }
-  int result = copyContents(from, to);
+  dos::FileHandle from;
+  if (int err = dos::openCopySource(source, from)) return err;  // a device would never end
+  dos::FileHandle to;
+  if (int err = dos::createFile(destination, 0, to)) return err;
+  int result = copyContents(from.get(), to.get());
   uint16_t time = 0, date = 0;
-  if (result == dos::kOk && dos::getFileTime(from, time, date) == dos::kOk) dos::setFileTime(to, time, date);
-  int closed = dos::closeFile(to);
+  if (result == dos::kOk && dos::getFileTime(from.get(), time, date) == dos::kOk)
+    dos::setFileTime(to.get(), time, date);
+  int closed = to.close();
   if (result == dos::kOk) result = closed;
-  dos::closeFile(from);
   if (result != dos::kOk) dos::deleteFile(destination);
   return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 #include "shell/boxes.h"
 #include "shell/commands/file_reports.h"
 #include "shell/commands/viewer_hex_line.h"
@@ -20,7 +21,7 @@ namespace dos = pcside::dos;
 constexpr size_t kPageBytes = kViewerPageLines * kHexBytesPerLine;
 
 struct HexFile {
-  dos::Handle handle = -1;
+  dos::FileHandle handle;  // closed however the viewer ends
   uint64_t size = 0;
   uint64_t offset = 0;  // of the next byte to show
   int error = 0;
@@ -29,15 +30,15 @@ struct HexFile {
 int openHexFile(const std::string& name, HexFile& file) {
   if (int err = dos::openFile(name, dos::kOpenRead, file.handle)) return err;
   uint64_t at = 0;
-  file.error = dos::seekFile(file.handle, 0, 2, file.size);
-  if (file.error == 0) file.error = dos::seekFile(file.handle, 0, 0, at);
+  file.error = dos::seekFile(file.handle.get(), 0, 2, file.size);
+  if (file.error == 0) file.error = dos::seekFile(file.handle.get(), 0, 0, at);
   return dos::kOk;
 }
 
 int rewind(HexFile& file) {
   uint64_t at = 0;
   file.offset = 0;
-  file.error = dos::seekFile(file.handle, 0, 0, at);
+  file.error = dos::seekFile(file.handle.get(), 0, 0, at);
   return file.error;
 }
 
@@ -46,7 +47,7 @@ size_t readPage(HexFile& file, std::array<uint8_t, kPageBytes>& page) {
   size_t filled = 0;
   while (file.error == 0 && filled < page.size()) {
     size_t got = 0;
-    file.error = dos::readFile(file.handle, page.data() + filled, page.size() - filled, got);
+    file.error = dos::readFile(file.handle.get(), page.data() + filled, page.size() - filled, got);
     if (got == 0) break;
     filled += got;
   }
@@ -82,7 +83,7 @@ void HexView() {
     if (action == PageAction::Leave || (action == PageAction::Next && ended)) break;
     if (action == PageAction::Top && rewind(file) != 0) break;
   }
-  dos::closeFile(file.handle);
+  file.handle.close();
   if (file.error != 0) return CloseViewer("HexView Stopped: " + DosErrorText(file.error) + ".");
   CloseViewer(std::to_string(bytesShown) + " Bytes Displayed");
 }
