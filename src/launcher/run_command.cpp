@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "commands.h"
 #include "machine_folder.h"
+#include "pcside/abrupt_end.h"
 #include "pcside/boot.h"
 #include "pcside/dos/dos.h"
 #include "pcside/hostrun/host_run.h"
@@ -21,11 +21,23 @@
 #include "pcside/machine_ini.h"
 #include "pcside/printer/abandoned_jobs.h"
 #include "pcside/printer/failure_log.h"
+#include "running_marker.h"
 
 namespace launcher {
 namespace {
 
 constexpr int kCannotStart = 127;
+
+// What an abrupt end (a signal passed on to the program, a damaged
+// machine) must not leave behind.
+struct RunFiles {
+  std::string folder, machineFile;
+} g_run;
+
+void removeRunFiles() {
+  releaseMarkerOf(g_run.folder);
+  unlink(g_run.machineFile.c_str());
+}
 
 std::string currentFolder() {
   char buf[4096];
@@ -67,12 +79,7 @@ bool keyScriptOf(const Invocation& inv, bool& haveKeys, std::string& keys) {
   return false;
 }
 
-int startProgram(const std::string& folder, const std::string& machineFile, const std::string& program,
-                 const std::string& tail) {
-  {
-    std::ofstream marker(runningMarker(folder), std::ios::trunc);
-    marker << machineFile << "\n" << getpid() << "\n";
-  }
+int startProgram(const std::string& program, const std::string& tail) {
   std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
   int exitCode = 0;
   const std::string machineFolder = pcside::machine().machineFolder;
@@ -83,7 +90,6 @@ int startProgram(const std::string& folder, const std::string& machineFile, cons
   // Every program of the run has ended: what a dead one left spooled is its job.
   pcside::printer::handOnAbandonedJobs(pcside::printer::printerTargetOf(pcside::machine()));
   pcside::printer::reportFailuresSince(machineFolder, printerLog, stderr);
-  unlink(runningMarker(folder).c_str());
   if (dosErr == 0) return exitCode;
   std::fprintf(stderr, "pcside run: %s: %s (DOS error %d)\n", program.c_str(), dosErrorText(dosErr), dosErr);
   return kCannotStart;
@@ -112,6 +118,13 @@ int run(const Invocation& inv) {
 
   pcside::MachineSettings settings;
   std::string machineFile = pcside::newMachineFilePath();
+  RunningMarker marker(folder, machineFile);
+  if (!marker.claimed()) {
+    unlink(machineFile.c_str());
+    return kExitFailed;
+  }
+  g_run = {folder, machineFile};
+  pcside::atAbruptEnd(removeRunFiles);
   std::string err = pcside::bootMachine(folder, machineFile, &settings);
   if (!err.empty()) {
     std::fprintf(stderr, "%s\n", err.c_str());
@@ -141,7 +154,7 @@ int run(const Invocation& inv) {
     std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", cd.c_str());
     code = kExitMisuse;
   } else {
-    code = startProgram(folder, machineFile, program, tail);
+    code = startProgram(program, tail);
   }
   if (!dumpFile.empty()) {
     std::string path = dumpFile[0] == '/' ? dumpFile : baseFolder + "/" + dumpFile;

@@ -26,8 +26,8 @@ const ScriptToken* nextScriptKey(const MachineState& m) {
   return nullptr;
 }
 
-// 130 (as Ctrl-C ends a program) when the user ended the run, else 124.
-int endedByUser() { return terminal::endRequested() ? 130 : 124; }
+// The code the run is ending with, else 124 (nobody can type).
+int endedByUser() { return terminal::endRequested() ? terminal::endCode() : 124; }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ bool keyPressed() {
   }
   if (g_waiting) return true;
   if (!terminal::keyWaiting()) {
-    if (terminal::endRequested()) halt(130);
+    if (terminal::endRequested()) halt(terminal::endCode());
     return false;
   }
   g_waiting = terminal::readKey(0);
@@ -82,7 +82,7 @@ bool waitForKey(int milliseconds) {
   if (machine().headless) return false;
   terminal::presentNow();
   g_waiting = terminal::readKey(milliseconds);
-  if (!g_waiting && terminal::endRequested()) halt(130);
+  if (!g_waiting && terminal::endRequested()) halt(terminal::endCode());
   return g_waiting.has_value();
 }
 

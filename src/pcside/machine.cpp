@@ -25,6 +25,7 @@ bool mapFile(int fd) {
 
 MachineState& machine() { return *g_state; }
 bool machineAttached() { return g_state != nullptr; }
+const void* machineMapping() { return g_state; }
 const std::string& machinePath() { return g_path; }
 
 void detachMachine() {

@@ -147,7 +147,7 @@ struct MachineState {
   uint32_t bellCount;                    // bells sounded since power-on
   uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
   TerminalHandOver terminal;
-  uint8_t endRequested;                  // the user ended the run at the too-small notice
+  uint8_t endRequested;                  // the run is ending with this exit code (Ctrl-C twice, hang-up)
   char realTerminalPrograms[512];        // host programs given the real terminal: "EDIT.EXE, C:\X\VI.EXE"
 
   // What the files of each drive of a configured size take up, kept up to
@@ -179,6 +179,9 @@ bool attachMachine(const std::string& path);
 const std::string& machinePath();
 
 void detachMachine();
+
+// Where the machine is mapped in this process (nullptr when none).
+const void* machineMapping();
 
 // Puts power-on defaults into a zeroed state: a cleared colour screen,
 // 640 K, model byte FE, two floppies and a printer, DOS 3.30.

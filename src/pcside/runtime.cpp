@@ -5,20 +5,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
+#include "pcside/abrupt_end.h"
 #include "pcside/boot.h"
 #include "pcside/program_folder.h"
 #include "pcside/console.h"
 #include "pcside/dos/handles.h"
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
+#include "pcside/machine_guard.h"
 #include "pcside/machine_ini.h"
 #include "pcside/printer/failure_log.h"
 #include "pcside/printer/lpt1.h"
 #include "pcside/terminal/terminal.h"
 
 namespace pcside {
+namespace {
+
+std::string g_ownMachineFile;  // a machine this program booted itself
+
+void closeTerminal() { terminal::close(); }
+
+void removeOwnMachine() {
+  if (g_ownMachineFile.empty()) return;
+  detachMachine();
+  unlink(g_ownMachineFile.c_str());
+}
+
+}  // namespace
 
 // Every program built on this runtime carries the section, so exec can tell
 // ours from other host programs without starting them.
@@ -63,9 +79,11 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
   }
   const char* path = std::getenv("PCSIDE_MACHINE");
   bool ownMachine = false;
+  guardMachine();
   if (path && *path) {
     if (!attachMachine(path)) {
-      std::fprintf(stderr, "%s: cannot attach to the machine %s\n", argv[0], path);
+      std::fprintf(stderr, "%s: cannot attach to the machine %s: %s\n", argv[0], path,
+                   errno == EINVAL ? "it is too short, damaged or of another version" : std::strerror(errno));
       return 1;
     }
   } else {
@@ -89,7 +107,10 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     if (!settings.startDirectory.empty()) enterDosDirectory(settings.startDirectory);
     setenv("PCSIDE_MACHINE", file.c_str(), 1);
     ownMachine = true;
+    g_ownMachineFile = file;
+    atAbruptEnd(removeOwnMachine);
   }
+  atAbruptEnd(closeTerminal);
   const long printerLog = ownMachine ? printer::failureLogMark(machine().machineFolder) : 0;
   int code = runAttached(tail, body);
   if (ownMachine) {
@@ -97,6 +118,7 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     std::string file = machinePath();
     detachMachine();
     unlink(file.c_str());
+    g_ownMachineFile.clear();
   }
   return code;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_fixture.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -68,13 +69,10 @@ class Tmux : public ::testing::Test {
     bin_ = testsupport::binFolder();
     for (const char* program : {"pcside", "keyecho"})
       if (!fs::exists(bin_ + "/" + program)) GTEST_SKIP() << program << " is not built";
-    char pattern[] = "/tmp/pcside-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    std::string error;
+    folder_ = testsupport::makeMachineWithTestPrograms(&error);
+    ASSERT_FALSE(folder_.empty()) << error;
     machine_ = folder_ + "/m";
-    std::string out;
-    ASSERT_EQ(shell(bin_ + "/pcside init " + machine_, &out), 0) << out;
-    fs::create_symlink(bin_ + "/keyecho", machine_ + "/c/KEYECHO.EXE");
     socket_ = "pcside-e2e-" + std::to_string(getpid());
   }
 

@@ -18,10 +18,13 @@
 #include "pcside/dos/inherited_handles.h"
 #include "pcside/dos/names.h"
 #include "pcside/dos/program_marker.h"
+#include "pcside/abrupt_end.h"
+#include "pcside/child_signals.h"
 #include "pcside/dos/spawn.h"
 #include "pcside/hostrun/host_arguments.h"
 #include "pcside/hostrun/host_run.h"
 #include "pcside/hostrun/program_kind.h"
+#include "pcside/machine_guard.h"
 #include "pcside/terminal/terminal.h"
 
 namespace pcside::dos {
@@ -68,19 +71,24 @@ std::string workingFolder(const std::string& programFolder) {
   return programFolder;
 }
 
-// The child has the real terminal: its Ctrl-C is its own, not ours.
+// The child has the real terminal: its Ctrl-C is its own, not ours; an
+// ending signal sent to us is passed on to it, and we end after it.
 int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, int& exitCode) {
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
   terminal::beforeChild(child);
   pid_t pid = 0;
-  int err = spawnChild(request, pid);
-  if (err == 0) exitCode = waitChild(pid);
+  int err = 0, ending = 0;
+  {
+    ChildSignals signals;
+    err = spawnChild(request, pid);
+    if (err == 0) {
+      signals.started(pid);
+      exitCode = waitChild(pid);
+    }
+    ending = signals.received();
+  }
+  if (ending) endBySignal(ending);
+  if (!machineFileIntact()) endForDamagedMachine();
   terminal::afterChild();
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
   return err == 0 ? kOk : spawnError(err);
 }
 
@@ -98,6 +106,7 @@ int runAndWait(const std::string& program, const std::string& dosPath, const std
   if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
   if (hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, terminal::ChildTerminal::Host, exitCode);
   int err = hostrun::runOnScreen(request, exitCode);
+  if (!machineFileIntact()) endForDamagedMachine();
   return err == 0 ? kOk : spawnError(err);
 }
 

@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);  // 60 frames a second
 constexpr uint16_t kCtrlC = 0x2E03;
+constexpr int kEndedByCtrlC = 130;  // as a shell reports a program Ctrl-C ended
+constexpr int kEndedByHangUp = 129;
 // The smallest terminal the screen is shown on (24 rows show 24 of the 25).
 constexpr int kLeastRows = kRows - 1;
 
@@ -60,7 +62,7 @@ std::mutex g_lock;  // the presenter, the renderer and writes to the terminal
 std::unique_ptr<Presenter> g_presenter;
 std::atomic<State> g_state{State::Closed};
 FrameFlusher g_flusher;
-bool g_endRequested = false;
+int g_endCode = 0;  // the run is to end with this code (0: it is not)
 bool g_unsuitable = false;
 
 int64_t nowMs() {
@@ -73,9 +75,9 @@ int escTimeoutMs() {
 }
 
 // Ends this program and every program of ours above it on the machine.
-void requestEnd() {
-  g_endRequested = true;
-  if (machineAttached()) machine().endRequested = 1;
+void requestEnd(int code) {
+  g_endCode = code;
+  if (machineAttached()) machine().endRequested = static_cast<uint8_t>(code);
 }
 
 // The next key for the program. While the notice shows, keys are held for
@@ -87,7 +89,7 @@ std::optional<uint16_t> takeKey(Presenter& p) {
         p.interrupts = 0;
         p.held.push_back(*key);
       } else if (++p.interrupts >= 2) {
-        requestEnd();
+        requestEnd(kEndedByCtrlC);
       }
     }
     return std::nullopt;
@@ -273,7 +275,8 @@ void close() {
 
 bool isOpen() { return g_state == State::Open; }
 bool unsuitableTerminal() { return g_unsuitable; }
-bool endRequested() { return g_endRequested || (machineAttached() && machine().endRequested); }
+int endCode() { return g_endCode ? g_endCode : machineAttached() ? machine().endRequested : 0; }
+bool endRequested() { return endCode() != 0; }
 
 void present() {
   if (g_state != State::Open) return;
@@ -307,7 +310,11 @@ std::optional<uint16_t> readKey(int timeoutMs) {
       int64_t left = *due > now ? *due - now : 0;
       wait = wait < 0 ? left : std::min(wait, left);
     }
-    if (!readInput(p, static_cast<int>(wait))) return takeKey(p);
+    if (!readInput(p, static_cast<int>(wait))) {
+      // The terminal is gone (hung up, closed): the whole run ends.
+      requestEnd(kEndedByHangUp);
+      return takeKey(p);
+    }
   }
 }
 

@@ -35,6 +35,9 @@ bool keyWaiting();
 // Ctrl-C twice at the too-small notice: this program and the programs of
 // ours it was started from are to end.
 bool endRequested();
+// The code the run ends with then: 130 after Ctrl-C twice, 129 when the
+// terminal has gone; 0 while nothing asks to end.
+int endCode();
 
 void bell();
 

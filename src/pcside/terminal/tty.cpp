@@ -32,8 +32,9 @@ char g_leave[kSequenceSize];
 size_t g_leaveSize = 0;
 int g_suspendCharacter = -1;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+// SIGBUS is the machine guard's (machine_guard.h), which restores the terminal too.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGPIPE, SIGFPE, SIGILL};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGPIPE,
                                SIGFPE,  SIGILL, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG];
@@ -238,6 +239,12 @@ void giveBack(bool flushInput, const std::string* leave) {
   if (leave) rawWrite(leave->data(), leave->size());
   else rawWrite(g_leave, g_leaveSize);
   tcsetattr(g_fd, flushInput ? TCSAFLUSH : TCSADRAIN, &g_original);
+}
+
+void restoreAtOnce() {
+  if (g_fd < 0 || g_mode != kTaken) return;
+  g_mode = kLent;
+  leaveNow();
 }
 
 bool writeAll(std::string_view bytes) {

@@ -41,6 +41,10 @@ void lend();
 // flushInput drops typed-ahead bytes (at the very end, so nothing leaks).
 void giveBack(bool flushInput, const std::string* leave = nullptr);
 
+// Async-signal-safe: gives the terminal back at once if we hold it (for a
+// handler that is about to end the program).
+void restoreAtOnce();
+
 // Writes all of bytes (one write unless the device takes less).
 bool writeAll(std::string_view bytes);
 

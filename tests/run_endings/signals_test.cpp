@@ -1,0 +1,120 @@
+// Every way a run on a terminal can end: each signal to the launcher and to
+// the program, the terminal hung up. Afterwards the terminal's modes are
+// what `stty -a` said before the start, no process of the run is left, and
+// neither the machine file nor the folder's marker.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/pty_run.h"
+#include "support/run_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SignalCase {
+  const char* name;
+  int sig;
+  bool toLauncher;  // else to the program the launcher started
+};
+
+std::string caseName(const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; }
+
+class RunEnds : public testsupport::RunFixture {};
+class RunEndsBySignal : public testsupport::RunFixture, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(RunEndsBySignal, TheTerminalIsRestoredAndNothingOfTheRunIsLeft) {
+  const SignalCase& c = GetParam();
+  testsupport::PtyRun run;
+  ASSERT_TRUE(startKeyecho(run));
+  pid_t program = programOf(run);
+  ASSERT_GT(program, 0);
+  std::string machineFile = runningMachineFile();
+  ASSERT_TRUE(fs::exists(machineFile));
+  kill(c.toLauncher ? run.pid() : program, c.sig);
+  int status = run.waitExit();
+  ASSERT_NE(status, -1) << "the launcher did not end";
+  // The launcher ends as the signal would have ended it, or with the
+  // program's end reported as 128 + the signal.
+  if (c.toLauncher) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.sig) << status;
+  }
+  expectNothingLeft(run, machineFile);
+  EXPECT_EQ(run.modes(), run.modesBefore());
+  // The last thing written leaves the alternate screen with the cursor shown.
+  const std::string& out = run.output();
+  size_t entered = out.rfind("\x1b[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?25h\x1b[?7h", entered), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, RunEndsBySignal,
+    ::testing::Values(SignalCase{"TermToLauncher", SIGTERM, true}, SignalCase{"HupToLauncher", SIGHUP, true},
+                      SignalCase{"IntToLauncher", SIGINT, true}, SignalCase{"QuitToLauncher", SIGQUIT, true},
+                      SignalCase{"TermToProgram", SIGTERM, false}, SignalCase{"HupToProgram", SIGHUP, false},
+                      SignalCase{"IntToProgram", SIGINT, false}, SignalCase{"QuitToProgram", SIGQUIT, false},
+                      SignalCase{"SegvToProgram", SIGSEGV, false}, SignalCase{"AbrtToProgram", SIGABRT, false},
+                      SignalCase{"PipeToProgram", SIGPIPE, false}, SignalCase{"BusToProgram", SIGBUS, false}),
+    caseName);
+
+TEST_F(RunEnds, ASignalToTheLauncherReachesAChildOfTheProgramToo) {
+  // The shell starts the help program, a child of its own: both end.
+  testsupport::PtyRun run;
+  ASSERT_TRUE(run.start(launch({}), terminalEnv()));
+  ASSERT_TRUE(run.waitFor("VARNOK V1.4sw"));
+  run.send("\x1bOP");  // F1: QUIRZA
+  ASSERT_TRUE(run.waitFor("HELP MODE"));
+  pid_t shell = programOf(run);
+  ASSERT_GT(shell, 0);
+  ASSERT_EQ(testsupport::PtyRun::childrenOf(shell).size(), 1u);
+  std::string machineFile = runningMachineFile();
+  kill(run.pid(), SIGTERM);
+  int status = run.waitExit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  expectNothingLeft(run, machineFile);
+  EXPECT_EQ(run.modes(), run.modesBefore());
+}
+
+TEST_F(RunEnds, AHungUpTerminalEndsTheWholeRun) {
+  testsupport::PtyRun run;
+  ASSERT_TRUE(run.start(launch({}), terminalEnv()));
+  ASSERT_TRUE(run.waitFor("VARNOK V1.4sw"));
+  run.send("\x1bOP");
+  ASSERT_TRUE(run.waitFor("HELP MODE"));
+  std::string machineFile = runningMachineFile();
+  run.hangUp();
+  EXPECT_NE(run.waitExit(), -1);
+  expectNothingLeft(run, machineFile);
+}
+
+TEST_F(RunEnds, CtrlZAndFgRepaintTheWholeScreen) {
+  testsupport::PtyRun run;
+  ASSERT_TRUE(startKeyecho(run));
+  pid_t program = programOf(run);
+  // The job stops (here the launcher's session is orphaned, so the suspend
+  // key gives back the terminal and then goes on) and continues: the
+  // terminal is given back, then taken again and painted anew.
+  run.send("\x1a");
+  EXPECT_TRUE(run.waitFor("\x1b[?1049l"));
+  EXPECT_TRUE(run.waitFor("\x1b[?1049h"));
+  EXPECT_TRUE(run.waitFor("KEYECHO: keys as BIOS codes"));
+  kill(program, SIGSTOP);
+  kill(program, SIGCONT);
+  EXPECT_TRUE(run.waitFor("KEYECHO: keys as BIOS codes"));
+  run.send("\x11");
+  int status = run.waitExit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(run.modes(), run.modesBefore());
+}
+
+}  // namespace
