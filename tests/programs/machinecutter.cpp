@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
   return pcside::runProgram(argc, argv, [](const std::string& tail) {
     if (truncate(pcside::machinePath().c_str(), 64) != 0) pcside::halt(2);
     if (tail.find("touch") != std::string::npos) {
-      // Its last field lies pages past the end of the file now.
-      volatile uint8_t depth = pcside::machine().terminalDepth;
-      (void)depth;
+      // The bell count lies pages past the end of the file now.
+      volatile uint32_t bells = pcside::machine().bellCount;
+      (void)bells;
     }
   });
 }
