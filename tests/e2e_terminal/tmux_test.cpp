@@ -1,6 +1,7 @@
 // End to end in tmux: programs of ours in a real terminal, driven with
 // tmux's keys, the pane compared with the machine's own screen dump.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -396,6 +397,48 @@ TEST_P(TmuxShell, TheShellAndItsHelpProgramShowWhatTheMachineHolds) {
   EXPECT_TRUE(waitFor("DONE-0"));
   EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
   EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
+}
+
+// A parent of ours runs a child of ours that waits for a key; the pane is
+// resized, then the job is stopped, the pane's terminal reset and the job
+// continued. Each time the pane ends up showing the whole machine screen:
+// the child's line on the parent's screen, and the parent's after it.
+TEST_F(Tmux, AResizeOrAStopDuringAChildOfOursEndsWithTheWholeScreenRight) {
+  if (!fs::exists(bin_ + "/handover")) GTEST_SKIP() << "handover is not built";
+  for (const char* name : {"/c/PARENT.EXE", "/c/CHILD.EXE"}) std::ofstream(machine_ + name) << "PCSIDE-PROGRAM handover\n";
+  // Straight in the pane, with no shell's job control to take the terminal
+  // from a stopped job.
+  std::string run = script("handover", "'C:\\PARENT.EXE' paint C:\\CHILD.EXE line wait");
+  ASSERT_EQ(tmux("new-session -d -s e2e -x 80 -y 25 \"env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 sh " + run + "\""), 0);
+  ASSERT_TRUE(waitFor("ready"));
+
+  keys("r");
+  ASSERT_TRUE(waitFor("waiting for a key"));
+  ASSERT_EQ(tmux("resize-window -t e2e -x 100 -y 30"), 0);
+  expectPaneShowsMachine("a larger pane during the child");
+  ASSERT_EQ(tmux("resize-window -t e2e -x 80 -y 25"), 0);
+  expectPaneShowsMachine("80 x 25 again during the child");
+  keys("x");
+  ASSERT_TRUE(waitFor("back 0 1"));
+  expectPaneShowsMachine("the parent after a resize during the child");
+
+  keys("r");
+  ASSERT_TRUE(waitFor("waiting for a key"));
+  std::string pid;
+  ASSERT_EQ(tmux("display -p -t e2e '#{pane_pid}'", &pid), 0);
+  pid_t group = static_cast<pid_t>(std::stol(pid));
+  ASSERT_EQ(kill(-group, SIGSTOP), 0);
+  // While the job is stopped, the pane's terminal is reset: its screen cleared.
+  ASSERT_EQ(tmux("send-keys -t e2e -R"), 0);
+  ASSERT_TRUE(waitUntilGone("ready")) << joined(pane());
+  ASSERT_EQ(kill(-group, SIGCONT), 0);
+  EXPECT_TRUE(waitFor("ready"));
+  expectPaneShowsMachine("a stop and a continue during the child");
+  keys("x");
+  ASSERT_TRUE(waitFor("back 0 2"));
+  expectPaneShowsMachine("the parent after a stop during the child");
+  keys("C-q");
+  expectModesAsBefore();
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TmuxShell, ::testing::Values(std::make_pair(80, 25), std::make_pair(120, 40)),

@@ -4,7 +4,8 @@
 //                                  words as its tail and then shows
 //                                  "back CODE COUNT" on row 24; Ctrl+Q ends.
 //   handover line [wait]           writes one short line on row 12 (and, with
-//                                  wait, waits for a key before it ends).
+//                                  wait, shows "waiting for a key" on row 13
+//                                  until a key comes).
 #include <sstream>
 #include <string>
 
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
     if (role == "line") {
       writeAt(5, 12, " a line from the child ", 0x4E);
       std::string wait;
-      if (words >> wait) keyboard::readBiosKey();
+      if (words >> wait) {
+        writeAt(5, 13, " waiting for a key ", 0x1E);
+        keyboard::readBiosKey();
+        writeAt(5, 13, "    done waiting   ", 0x1E);
+      }
       return;
     }
     words >> child;
