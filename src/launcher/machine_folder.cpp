@@ -9,6 +9,10 @@
 #include "pcside/program_folder.h"
 #include "typed_command.h"
 
+#ifdef PCSIDE_HAVE_AMIGA_LIST
+#include "outside/amiga/adf/demo_floppy.h"
+#endif
+
 namespace launcher {
 
 const OptionSpec kMachineOption = {"machine", 'm', "DIR",
@@ -41,7 +45,12 @@ std::string makeMachineFolder(const std::string& folder) {
   if (pcside::findProgram("VARNOKSW").empty())
     return "the programs of the PC side are not in " + pcside::programFolder() +
            " (a broken installation? PCSIDE_PROGRAMS names another folder)";
-  return pcside::initMachineFolder(folder, pcside::programFolder());
+  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
+#ifdef PCSIDE_HAVE_AMIGA_LIST
+  // The Amiga side's floppy image, which only the Amiga module can format.
+  if (err.empty()) err = amiga::adf::writeDemoFloppy(folder + "/amiga/df1.adf");
+#endif
+  return err;
 }
 
 std::string runningMarker(const std::string& folder) { return folder + "/.running"; }

@@ -171,7 +171,7 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
       "[printer]\nfile = printer.out\n"
       "; or command = lp -d QUEUE (with format = pdf it is fed the PDF), or pdf = prints/\n"
       "; idle-timeout = 5 (seconds), page-length = 66 (lines)\n\n"
-      "[amiga]\nRAM = amiga/ram\nDH0 = amiga/dh0\nDF0 = amiga/df0\n";
+      "[amiga]\nRAM = amiga/ram\nDH0 = amiga/dh0\nDF0 = amiga/df0\nDF1 = amiga/df1.adf\n";
   if (!writeText(folder + "/machine.ini", ini)) return folder + "/machine.ini: cannot be written";
   return "";
 }

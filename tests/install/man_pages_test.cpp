@@ -84,7 +84,7 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
       words.insert(section.rfind("drive ", 0) == 0 ? "[drive" : "[" + section + "]");
     } else if (line.find('=') != std::string::npos) {
       std::string key = line.substr(0, line.find_first_of(" ="));
-      bool volume = key == "RAM" || key == "DH0" || key == "DF0";  // [amiga] names volumes, not keys
+      bool volume = key == "RAM" || key == "DH0" || key == "DF0" || key == "DF1";  // [amiga] names volumes, not keys
       if (!volume) words.insert(key);
     }
   }

@@ -36,6 +36,23 @@ TEST(Init, MakesAReadyMachineAndNeverOverwritesOne) {
   EXPECT_NE(out.find("already exists"), std::string::npos) << out;
 }
 
+TEST(Init, TheDemoMachinesDf1IsAFloppyImageWithAFewFiles) {
+  DemoFolder demo;
+  std::string pcside = testsupport::binFolder() + "/pcside";
+  ASSERT_EQ(testsupport::runCommand("'" + pcside + "' init '" + demo.path + "'"), 0);
+  std::string out;
+  ASSERT_EQ(testsupport::runCommand("'" + pcside + "' amiga-list -m '" + demo.path + "' DF1:", &out), 0) << out;
+  std::ifstream in(demo.path + "/amiga/ram/PCDLIST.BBD", std::ios::binary);
+  std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line : {"      260 ", "    /picture.bin\r\n", "      119 ", "    /read-me.txt\r\n", "       48 ",
+                           "    /Letters/letter.txt\r\n"})
+    EXPECT_NE(list.find(line), std::string::npos) << line << list;
+  // The disk is one the Debian peer reads as it is.
+  ASSERT_EQ(testsupport::runCommand("unadf -lr '" + demo.path + "/amiga/df1.adf'", &out), 0) << out;
+  EXPECT_NE(out.find("\"Demo\""), std::string::npos) << out;
+  EXPECT_NE(out.find("  Letters/letter.txt\n"), std::string::npos) << out;
+}
+
 TEST(Init, TheDemoMachineStartsTheShellInItsFolder) {
   DemoFolder demo;
   ASSERT_EQ(testsupport::runCommand("'" + testsupport::binFolder() + "/pcside' init '" + demo.path + "'"), 0);
