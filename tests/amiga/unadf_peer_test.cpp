@@ -56,6 +56,33 @@ TEST_P(UnadfReadsWhatWeWrote, EveryFileByteForByteWithItsNameAndDate) {
   std::time_t when = LocalTime(2023, 4, 5, 6, 7, 8);
   for (const File& f : files) ASSERT_EQ(imagetest::Put(*v, f.path, f.bytes, when), "") << f.hostPath;
 
+  // Every header, extension and data block, the bitmap and the boot block
+  // sum right.
+  std::string disk = imagetest::ReadHostFile(image);
+  auto longAt = [&](size_t at) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(disk.data()) + at;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  };
+  auto sum = [&](size_t from, size_t length) {
+    uint32_t total = 0;
+    for (size_t at = from; at < from + length; at += 4) total += longAt(at);
+    return total;
+  };
+  size_t blocks = disk.size() / 512, summed = 0;
+  for (size_t n = 2; n < blocks; ++n) {
+    uint32_t type = longAt(n * 512);
+    if (type == 2 || type == 16 || (type == 8 && !GetParam().ffs)) {
+      EXPECT_EQ(sum(n * 512, 512), 0u) << "block " << n;
+      ++summed;
+    }
+  }
+  EXPECT_GE(summed, 10u);
+  EXPECT_EQ(sum(size_t{blocks / 2 + 1} * 512, 512), 0u) << "the bitmap";
+  uint64_t boot = 0;
+  for (size_t at = 0; at < 1024; at += 4) boot += longAt(at);
+  while (boot >> 32) boot = (boot & 0xFFFFFFFF) + (boot >> 32);
+  EXPECT_EQ(boot, 0xFFFFFFFFu) << "the boot block";
+
   std::string listing;
   ASSERT_EQ(imagetest::Unadf({"-lr", image}, listing), 0) << listing;
   for (const File& f : files) {

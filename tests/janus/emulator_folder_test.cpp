@@ -138,6 +138,10 @@ TEST_F(EmulatorFolder, AWriteOverAFileKeepsItsProtectionAndCommentAndRefusesAWri
   EXPECT_NE(RunUtility(janus::awrite, " NEW.TXT DH0:Locked"), 0);
   EXPECT_EQ(janustest::ScreenLine(2), "AWRITE: DH0:Locked is protected from writing");
   EXPECT_EQ(ReadHost(host("dh0/Locked")), "locked");
+  // Nor can a file take a sidecar's name and overwrite it.
+  EXPECT_NE(RunUtility(janus::awrite, " NEW.TXT DH0:Locked.uaem"), 0);
+  EXPECT_EQ(janustest::ScreenLine(3), "AWRITE: DH0:Locked.uaem: names ending in .uaem are the emulator's own here");
+  EXPECT_EQ(ReadHost(host("dh0/Locked.uaem")), "----r-e- 2022-03-04 05:06:00.00 \n");
 }
 
 TEST_F(EmulatorFolder, RenameAndDeleteTakeTheSidecarAlong) {
@@ -154,6 +158,7 @@ TEST_F(EmulatorFolder, RenameAndDeleteTakeTheSidecarAlong) {
   ASSERT_EQ(p.handle->remove({"plain.txt"}), "");
   EXPECT_FALSE(exists("plain.txt"));
   EXPECT_EQ(p.handle->remove({"Locked"}), "DH0:Locked is protected from deletion");
+  EXPECT_EQ(p.handle->rename({"Sub"}, {"Locked.uaem"}), "DH0:Locked.uaem: names ending in .uaem are the emulator's own here");
   EXPECT_TRUE(exists("Locked"));
 }
 

@@ -135,6 +135,7 @@ class FolderVolume : public Volume {
   }
 
   std::string openWrite(const NamePath& file, std::unique_ptr<FileSink>& sink) override {
+    if (std::string error = ownName(file); !error.empty()) return error;
     std::string path = hostPathOf(file);
     std::optional<Sidecar> side = sidecarOf(path);
     if (side && (side->protection & (kProtectWrite | kProtectDelete))) return shown(file) + " is protected from writing";
@@ -159,6 +160,7 @@ class FolderVolume : public Volume {
   }
 
   std::string rename(const NamePath& from, const NamePath& to) override {
+    if (std::string error = ownName(to); !error.empty()) return error;
     std::string source = hostPathOf(from), target = hostPathOf(to);
     struct stat st {};
     if (lstat(target.c_str(), &st) == 0 && !sameFile(source, target)) return shown(to) + " already exists";
@@ -171,6 +173,7 @@ class FolderVolume : public Volume {
   }
 
   std::string makeDirectory(const NamePath& directory) override {
+    if (std::string error = ownName(directory); !error.empty()) return error;
     if (mkdir(hostPathOf(directory).c_str(), 0777) != 0) return shown(directory) + ": " + systemError();
     return "";
   }
@@ -206,6 +209,13 @@ class FolderVolume : public Volume {
 
  private:
   bool usesSidecars() const { return sidecars_ != pcside::AmigaSidecars::None; }
+
+  // A new object named like a sidecar would be hidden, or would overwrite
+  // the sidecar of another file.
+  std::string ownName(const NamePath& object) const {
+    if (!usesSidecars() || object.empty() || !isSidecarName(hostNameOf(object.back()))) return "";
+    return shown(object) + ": names ending in " + std::string(kSidecarSuffix) + " are the emulator's own here";
+  }
 
   std::string shown(const NamePath& path) const {
     std::string s = name_ + ":";

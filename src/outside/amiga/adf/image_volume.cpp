@@ -188,6 +188,7 @@ class ImageVolume : public Volume, public std::enable_shared_from_this<ImageVolu
   }
 
   size_t capacity() const { return image_.bytes().size(); }
+  std::string fullText() const { return text(Fault::DiskFull, {}); }
 
  private:
   std::string shown(const NamePath& path) const {
@@ -272,13 +273,17 @@ class ImageSink : public FileSink {
  public:
   ImageSink(std::shared_ptr<ImageVolume> volume, NamePath file) : volume_(std::move(volume)), file_(std::move(file)) {}
   std::string write(std::string_view bytes) override {
+    // More bytes than the whole disk holds cannot fit; they are not kept.
+    if (full_ || data_.size() + bytes.size() > volume_->capacity()) {
+      full_ = true;
+      data_.clear();
+      return "";
+    }
     data_.append(bytes);
-    if (data_.size() > volume_->capacity()) full_ = true, data_.clear();
     return "";
   }
   std::string commit(std::time_t modified) override {
-    // More bytes than the whole disk holds cannot fit; the image says so.
-    if (full_) data_.assign(volume_->capacity() + 1, '\0');
+    if (full_) return volume_->fullText();
     return volume_->commitFile(file_, data_, modified);
   }
 
