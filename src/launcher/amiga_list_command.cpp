@@ -5,18 +5,14 @@
 
 #include "commands.h"
 #include "machine_folder.h"
+#include "outside/amiga/list_writer.h"
 #include "pcside/boot.h"
 #include "pcside/machine.h"
-
-#ifdef PCSIDE_HAVE_AMIGA_LIST
-#include "outside/amiga/list_writer.h"
-#endif
 
 namespace launcher {
 namespace {
 
 int amigaList(const Invocation& inv) {
-#ifdef PCSIDE_HAVE_AMIGA_LIST
   const std::string& directory = inv.operands[0];
   bool isDefault = false;
   std::string folder = machineFolderOf(inv, isDefault);
@@ -32,11 +28,6 @@ int amigaList(const Invocation& inv) {
   }
   std::printf("RAM:PCDLIST.BBD written for %s\n", directory.c_str());
   return 0;
-#else
-  (void)inv;
-  std::fputs("pcside amiga-list: this build has no Amiga side\n", stderr);
-  return kExitFailed;
-#endif
 }
 
 }  // namespace

@@ -42,8 +42,12 @@ TEST_F(DosOutput, TabMovesToTheNextStopOfEightAndPastTheLastColumnToTheNextRow) 
     int end = c.toRow ? pcside::kColumns : c.toColumn;
     EXPECT_EQ(screenText(c.fromColumn + 1, 1, end - c.fromColumn), std::string(end - c.fromColumn, ' '))
         << "from " << c.fromColumn;
-    if (c.fromColumn > 0) EXPECT_EQ(screenText(c.fromColumn, 1, 1), ".") << "from " << c.fromColumn;
-    if (c.toRow) EXPECT_EQ(screenText(1, 2, 1), ".") << "nothing written on the next row";
+    if (c.fromColumn > 0) {
+      EXPECT_EQ(screenText(c.fromColumn, 1, 1), ".") << "from " << c.fromColumn;
+    }
+    if (c.toRow) {
+      EXPECT_EQ(screenText(1, 2, 1), ".") << "nothing written on the next row";
+    }
   }
 }
 

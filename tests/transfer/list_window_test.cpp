@@ -31,7 +31,7 @@ std::string Repeat(const std::string& piece, int count) {
 void FillFiles(int count) {
   ResetState();
   for (int i = 1; i <= count; ++i) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "ENTRY%02d.TXT", i);
     AddEntry(MakeEntry(" " + NameField(name, false) + "       100 01-01-80 01:00 "));
   }
