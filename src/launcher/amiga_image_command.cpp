@@ -6,17 +6,13 @@
 #include <string>
 
 #include "commands.h"
-
-#ifdef PCSIDE_HAVE_AMIGA_LIST
 #include "outside/amiga/adf/image_volume.h"
 #include "outside/amiga/names.h"
-#endif
 
 namespace launcher {
 namespace {
 
 int amigaImage(const Invocation& inv) {
-#ifdef PCSIDE_HAVE_AMIGA_LIST
   if (inv.operands[0] != "new") {
     std::fprintf(stderr, "pcside amiga-image: unknown action '%s' (only new)\n", inv.operands[0].c_str());
     return kExitMisuse;
@@ -39,11 +35,6 @@ int amigaImage(const Invocation& inv) {
   std::printf("%s: an empty %s disk (%s) named %s\n", file.c_str(), hd ? "1760K" : "880K", ffs ? "FFS" : "OFS",
               label.c_str());
   return 0;
-#else
-  (void)inv;
-  std::fputs("pcside amiga-image: this build has no Amiga side\n", stderr);
-  return kExitFailed;
-#endif
 }
 
 }  // namespace

@@ -4,14 +4,11 @@
 
 #include <cstdio>
 
+#include "outside/amiga/adf/demo_floppy.h"
 #include "pcside/boot.h"
 #include "pcside/host_file.h"
 #include "pcside/program_folder.h"
 #include "typed_command.h"
-
-#ifdef PCSIDE_HAVE_AMIGA_LIST
-#include "outside/amiga/adf/demo_floppy.h"
-#endif
 
 namespace launcher {
 
@@ -46,10 +43,8 @@ std::string makeMachineFolder(const std::string& folder) {
     return "the programs of the PC side are not in " + pcside::programFolder() +
            " (a broken installation? PCSIDE_PROGRAMS names another folder)";
   std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
-#ifdef PCSIDE_HAVE_AMIGA_LIST
   // The Amiga side's floppy image, which only the Amiga module can format.
   if (err.empty()) err = amiga::adf::writeDemoFloppy(folder + "/amiga/df1.adf");
-#endif
   return err;
 }
 
