@@ -15,8 +15,9 @@ namespace {
 constexpr const char* kName = "AREAD";
 constexpr const char* kUsage = "Usage: AREAD <Amiga path:filename> <IBM path:filename> [/B]";
 
-// Large blocks: a read and a write per megabyte, not per 32 KiB.
-char g_block[1 << 20];
+// Blocks of 128 KiB: large enough to cost little per call, small enough
+// to stay in the processor's cache between the read and the write.
+char g_block[128 << 10];
 
 }  // namespace
 

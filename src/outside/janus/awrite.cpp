@@ -20,8 +20,9 @@ constexpr const char* kName = "AWRITE";
 constexpr uint8_t kDeviceAttribute = 0x40;  // what the attribute service gives a device
 constexpr const char* kUsage = "Usage: AWRITE <IBM path:filename> <AMIGA path:filename> [/B]";
 
-// Large blocks: a read and a write per megabyte, not per 32 KiB.
-char g_block[1 << 20];
+// Blocks of 128 KiB: large enough to cost little per call, small enough
+// to stay in the processor's cache between the read and the write.
+char g_block[128 << 10];
 
 }  // namespace
 

@@ -17,9 +17,35 @@ uint16_t packTime(int hour, int minute, int second) {
   return static_cast<uint16_t>(((hour & 31) << 11) | ((minute & 63) << 5) | ((second / 2) & 31));
 }
 
+namespace {
+
+// The local time of when. A folder's files mostly share a quarter of an
+// hour, and no time zone changes its offset within one (offsets and their
+// changes come in whole quarters), so one conversion per quarter will do.
+struct tm localTime(time_t when) {
+  static time_t quarterStart = -1;
+  static struct tm atStart {};
+  time_t quarter = when - ((when % 900) + 900) % 900;
+  if (quarter != quarterStart) {
+    localtime_r(&quarter, &atStart);
+    quarterStart = quarter;
+  }
+  if (atStart.tm_sec != 0 || atStart.tm_min % 15 != 0) {  // an offset off the quarters: no shortcut
+    struct tm exact {};
+    localtime_r(&when, &exact);
+    return exact;
+  }
+  struct tm local = atStart;
+  int into = static_cast<int>(when - quarter);
+  local.tm_min += into / 60;
+  local.tm_sec = into % 60;
+  return local;
+}
+
+}  // namespace
+
 void packHostTime(time_t when, uint16_t& time, uint16_t& date) {
-  struct tm local {};
-  localtime_r(&when, &local);
+  struct tm local = localTime(when);
   int year = local.tm_year + 1900;
   if (year < 1980) {
     date = packDate(1980, 1, 1);

@@ -12,8 +12,9 @@ namespace {
 
 namespace dos = pcside::dos;
 
-// Large blocks: a read and a write per megabyte.
-std::array<uint8_t, 1 << 20> copyBuffer;
+// Blocks of 128 KiB: large enough to cost little per call, small enough
+// to stay in the processor's cache between the read and the write.
+std::array<uint8_t, 128 << 10> copyBuffer;
 
 // Copies everything still to read from one open handle to the other.
 int copyContents(dos::Handle from, dos::Handle to) {
