@@ -115,3 +115,28 @@ INSTANTIATE_TEST_SUITE_P(Flavours, UnadfReadsWhatWeWrote,
                          });
 
 }  // namespace
+
+namespace {
+
+// A disk in the international mode hashes accented names by their capital
+// letter: the peer finds by name what we wrote under such names.
+TEST(UnadfReadsWhatWeWroteInternational, AccentedNamesAreFoundByTheirInternationalHash) {
+  imagetest::TempFolder tmp;
+  std::string image = tmp / "intl.adf";
+  ASSERT_EQ(amiga::adf::createImageFile(image, true, false, "Intl"), "");
+  std::string bytes = imagetest::ReadHostFile(image);
+  bytes[3] = 3;  // fast file system, international
+  imagetest::WriteHostFile(image, bytes);
+  std::shared_ptr<amiga::Volume> v = imagetest::OpenImage(image);
+  ASSERT_TRUE(v);
+  // Code page 437 0x82 and 0x84 are e acute and a diaeresis (Latin-1 0xE9, 0xE4).
+  const std::string names[] = {"caf\x82", "\x84rger", "na\x8bve"};
+  for (const std::string& n : names) ASSERT_EQ(imagetest::Put(*v, {n}, "bytes of " + n, 0), "");
+  for (const std::string& latin : {std::string("caf\xe9"), std::string("\xe4rger"), std::string("na\xefve")}) {
+    std::string out;
+    ASSERT_EQ(imagetest::Unadf({"-p", image, latin}, out), 0) << out;
+    EXPECT_NE(out.find("bytes of "), std::string::npos) << latin << "\n" << out;
+  }
+}
+
+}  // namespace
