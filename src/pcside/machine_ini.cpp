@@ -67,171 +67,294 @@ struct SidecarSetting {
   size_t lineNo;
 };
 
+// How the value of a key is read.
+enum class ValueKind {
+  Number,     // decimal, low to high
+  HexNumber,  // hexadecimal, low to high
+  Size,       // bytes, or with K, M or G
+  YesNo,
+  Word,       // one of the key's words, in any case
+  Text,       // at most `high` characters (0: any length)
+  UpperText,  // the same, upper-cased
+  Folder,     // a host path, relative to the machine folder; not empty
+};
+
+struct Word {
+  const char* word;
+  int value;
+};
+
+struct Value {
+  unsigned long long number = 0;  // Number, HexNumber, Size, YesNo, Word
+  std::string text;               // Text, UpperText, Folder
+};
+
+// Where a key's value goes: the settings, and the drive of a [drive X] section.
+struct Place {
+  MachineSettings& settings;
+  DriveSetting* drive;
+};
+
+struct KeySetting {
+  const char* section;
+  const char* key;
+  const char* alias;  // another spelling of the key, or nullptr
+  ValueKind kind;
+  unsigned long long low, high;
+  std::vector<Word> words;
+  void (*store)(Place&, const Value&);
+  const char* message;  // what is wrong with a refused value; "{}" is the value
+};
+
+const std::vector<KeySetting>& keySettings() {
+  using K = ValueKind;
+  static const std::vector<KeySetting> table = {
+      {"drive", "path", nullptr, K::Folder, 0, 0, {},
+       [](Place& p, const Value& v) { p.drive->path = v.text; }, "empty path"},
+      {"drive", "kind", nullptr, K::Word, 0, 0,
+       {{"floppy", int(DriveKind::Floppy)}, {"fixed", int(DriveKind::Fixed)}, {"jlink", int(DriveKind::JLink)},
+        {"ram", int(DriveKind::Ram)}},
+       [](Place& p, const Value& v) { p.drive->kind = static_cast<DriveKind>(v.number); },
+       "kind must be floppy, fixed, jlink or ram, not '{}'"},
+      {"drive", "label", nullptr, K::UpperText, 0, 11, {},
+       [](Place& p, const Value& v) { p.drive->label = v.text; }, "a volume label has at most 11 characters"},
+      {"drive", "size", nullptr, K::Size, 0, 0, {},
+       [](Place& p, const Value& v) { p.drive->sizeBytes = v.number; },
+       "size must be a number of bytes, or with K, M or G"},
+      {"drive", "readonly", "read-only", K::YesNo, 0, 0, {},
+       [](Place& p, const Value& v) { p.drive->readOnly = v.number != 0; }, "readonly must be yes or no"},
+      {"display", "adapter", nullptr, K::Word, 0, 0, {{"colour", 0}, {"color", 0}, {"mono", 1}, {"monochrome", 1}},
+       [](Place& p, const Value& v) { p.settings.mono = v.number != 0; }, "adapter must be colour or mono"},
+      {"display", "background", nullptr, K::Word, 0, 0, {{"blink", 0}, {"bright", 1}},
+       [](Place& p, const Value& v) { p.settings.blinkAsBright = v.number != 0; },
+       "background must be blink or bright"},
+      {"bios", "model", nullptr, K::HexNumber, 0, 0xFF, {},
+       [](Place& p, const Value& v) { p.settings.modelByte = static_cast<uint8_t>(v.number); },
+       "model must be a hex byte such as FE"},
+      {"bios", "memory", nullptr, K::Number, 64, 640, {},
+       [](Place& p, const Value& v) { p.settings.memoryK = static_cast<uint16_t>(v.number); },
+       "memory must be 64 to 640 (K)"},
+      {"bios", "floppies", nullptr, K::Number, 0, 4, {},
+       [](Place& p, const Value& v) { p.settings.floppies = static_cast<int>(v.number); }, "floppies must be 0 to 4"},
+      {"bios", "printers", nullptr, K::Number, 0, 3, {},
+       [](Place& p, const Value& v) { p.settings.printers = static_cast<int>(v.number); }, "printers must be 0 to 3"},
+      {"dos", "path", nullptr, K::UpperText, 0, 255, {},
+       [](Place& p, const Value& v) { p.settings.dosPath = v.text; }, "path is longer than 255 characters"},
+      {"dos", "comspec", nullptr, K::UpperText, 0, 127, {},
+       [](Place& p, const Value& v) { p.settings.comspec = v.text; }, "comspec is longer than 127 characters"},
+      {"dos", "shell", nullptr, K::Text, 0, 0, {},
+       [](Place& p, const Value& v) { p.settings.shellProgram = v.text; }, ""},
+      {"dos", "start", nullptr, K::Text, 0, 0, {},
+       [](Place& p, const Value& v) { p.settings.startDirectory = v.text; }, ""},
+      {"terminal", "esc-timeout", "esc_timeout", K::Number, 1, 2000, {},
+       [](Place& p, const Value& v) { p.settings.escTimeoutMs = static_cast<int>(v.number); },
+       "esc-timeout must be 1 to 2000 (ms)"},
+      {"terminal", "real-terminal", "real_terminal", K::Text, 0, sizeof(MachineState::realTerminalPrograms) - 1, {},
+       [](Place& p, const Value& v) { p.settings.realTerminalPrograms = v.text; },
+       "real-terminal: the list is too long"},
+  };
+  return table;
+}
+
+// The sections besides the drives', whose keys the table above, the printer
+// settings or the Amiga volumes take.
+constexpr const char* kSections[] = {"display", "bios", "dos", "printer", "amiga", "terminal"};
+
+const KeySetting* findKey(const std::string& section, const std::string& key) {
+  for (const KeySetting& k : keySettings())
+    if (section == k.section && (key == k.key || (k.alias && key == k.alias))) return &k;
+  return nullptr;
+}
+
+// The value as the key's kind reads it; false when it is not one.
+bool readValue(const KeySetting& k, const std::string& text, const std::string& folder, Value& v) {
+  switch (k.kind) {
+    case ValueKind::Number:
+    case ValueKind::HexNumber:
+      return parseNumber(text, v.number, k.kind == ValueKind::HexNumber ? 16 : 10) && v.number >= k.low &&
+             v.number <= k.high;
+    case ValueKind::Size: {
+      uint64_t bytes = 0;
+      if (!parseSize(text, bytes)) return false;
+      v.number = bytes;
+      return true;
+    }
+    case ValueKind::YesNo: {
+      bool yes = false;
+      if (!parseYesNo(text, yes)) return false;
+      v.number = yes;
+      return true;
+    }
+    case ValueKind::Word: {
+      std::string word = text::asciiLower(text);
+      for (const Word& w : k.words)
+        if (word == w.word) return v.number = static_cast<unsigned long long>(w.value), true;
+      return false;
+    }
+    case ValueKind::Text:
+    case ValueKind::UpperText:
+      if (k.high && text.size() > k.high) return false;
+      v.text = k.kind == ValueKind::UpperText ? text::asciiUpper(text) : text;
+      return true;
+    case ValueKind::Folder:
+      if (text.empty()) return false;
+      v.text = absolute(folder, text);
+      return true;
+  }
+  return false;
+}
+
+std::string refused(const KeySetting& k, const std::string& value) {
+  std::string message = k.message;
+  if (size_t at = message.find("{}"); at != std::string::npos) message.replace(at, 2, value);
+  return message;
+}
+
+// Reads machine.ini line by line into the settings.
+class IniReader {
+ public:
+  IniReader(const std::string& folder, const std::string& fileName, MachineSettings& s)
+      : folder_(folder), fileName_(fileName), s_(s) {}
+
+  std::string read(const std::string& text) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      size_t nl = text.find('\n', pos);
+      std::string line = trim(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+      pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+      ++lineNo_;
+      if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+      std::string err = line[0] == '[' ? header(line) : keyLine(line);
+      if (!err.empty()) return err;
+    }
+    return finish();
+  }
+
+ private:
+  std::string fail(const std::string& what) const { return fileName_ + ":" + std::to_string(lineNo_) + ": " + what; }
+
+  std::string header(const std::string& line) {
+    if (line.back() != ']') return fail("section header without ]");
+    std::string name = trim(line.substr(1, line.size() - 2));
+    std::string l = text::asciiLower(name);
+    drive_ = nullptr;
+    if (l.rfind("drive", 0) == 0) return driveHeader(name);
+    for (const char* known : kSections)
+      if (l == known) return section_ = l, "";
+    return fail("unknown section [" + name + "]");
+  }
+
+  std::string driveHeader(const std::string& name) {
+    std::string letter = text::asciiUpper(trim(name.substr(5)));
+    if (letter.size() == 2 && letter[1] == ':') letter.pop_back();
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'P')
+      return fail("a drive section needs a letter A to P, as in [drive C]");
+    for (const DriveSetting& d : s_.drives)
+      if (d.letter == letter[0]) return fail("drive " + letter + ": is set twice");
+    s_.drives.push_back(DriveSetting{});
+    drive_ = &s_.drives.back();
+    drive_->letter = letter[0];
+    section_ = "drive";
+    return "";
+  }
+
+  std::string keyLine(const std::string& line) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return fail("expected key = value");
+    std::string key = text::asciiLower(trim(line.substr(0, eq)));
+    std::string value = trim(line.substr(eq + 1));
+    if (section_.empty()) return fail("'" + key + "' stands before any section");
+    if (section_ == "printer") {
+      std::string err = parsePrinterKey(key, value, folder_, s_.printer);
+      return err.empty() ? "" : fail(err);
+    }
+    if (section_ == "amiga") return amigaKey(key, value);
+    const KeySetting* k = findKey(section_, key);
+    if (!k) return fail("unknown key '" + key + "' in " + (section_ == "drive" ? "a drive section" : "[" + section_ + "]"));
+    Value v;
+    if (!readValue(*k, value, folder_, v)) return fail(refused(*k, value));
+    Place place{s_, drive_};
+    k->store(place, v);
+    return "";
+  }
+
+  // [amiga] names volumes as its keys: VOLUME = folder or image, and
+  // VOLUME.sidecars = how the folder keeps what a host file cannot.
+  std::string amigaKey(const std::string& key, const std::string& value) {
+    std::string volume = text::asciiUpper(key);
+    std::string option;
+    if (size_t dot = volume.find('.'); dot != std::string::npos) {
+      option = volume.substr(dot + 1);
+      volume.erase(dot);
+    }
+    if (!volume.empty() && volume.back() == ':') volume.pop_back();
+    if (volume.empty() || volume.size() > 30 ||
+        !std::all_of(volume.begin(), volume.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      return fail("an Amiga volume name is letters and digits, as in DH0");
+    if (!option.empty()) {
+      if (option != "SIDECARS") return fail("unknown setting '" + key + "' in [amiga]");
+      AmigaSidecars mode;
+      if (!parseSidecars(value, mode)) return fail(key + " must be uaem, \"uaem always\" or none");
+      sidecars_.push_back({volume, mode, lineNo_});
+      return "";
+    }
+    if (value.empty()) return fail("volume " + volume + ": needs a folder");
+    for (const AmigaSetting& a : s_.amiga)
+      if (a.volume == volume) return fail("volume " + volume + ": is set twice");
+    if (s_.amiga.size() >= kAmigaVolumeCount) return fail("too many Amiga volumes");
+    s_.amiga.push_back({volume, absolute(folder_, value)});
+    return "";
+  }
+
+  // What holds only for the whole file: sidecars of volumes that are
+  // folders, a folder for every drive.
+  std::string finish() {
+    for (const SidecarSetting& side : sidecars_) {
+      auto volume =
+          std::find_if(s_.amiga.begin(), s_.amiga.end(), [&](const AmigaSetting& a) { return a.volume == side.volume; });
+      lineNo_ = side.lineNo;
+      if (volume == s_.amiga.end()) return fail("sidecars for " + side.volume + ": which has no folder");
+      if (endsWithAdf(volume->path)) return fail("volume " + side.volume + ": is a disk image, it has no sidecars");
+      volume->sidecars = side.mode;
+    }
+    for (const DriveSetting& d : s_.drives) {
+      if (d.path.empty()) return fileName_ + ": drive " + std::string(1, d.letter) + ": has no path";
+      if (d.path.size() >= kHostPathSize)
+        return fileName_ + ": the folder of drive " + std::string(1, d.letter) + ": is too long";
+    }
+    return "";
+  }
+
+  const std::string& folder_;
+  const std::string& fileName_;
+  MachineSettings& s_;
+  std::string section_;
+  DriveSetting* drive_ = nullptr;
+  size_t lineNo_ = 0;
+  std::vector<SidecarSetting> sidecars_;
+};
+
 }  // namespace
 
 std::string parseMachineIni(const std::string& text, const std::string& folder,
                             const std::string& fileName, MachineSettings& s) {
   s = MachineSettings{};
-  std::string section;
-  DriveSetting* drive = nullptr;
-  size_t lineNo = 0;
-  size_t pos = 0;
-  std::vector<SidecarSetting> sidecars;
-  auto fail = [&](const std::string& what) { return fileName + ":" + std::to_string(lineNo) + ": " + what; };
-  while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
-    std::string line = trim(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
-    pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-    ++lineNo;
-    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-    if (line[0] == '[') {
-      if (line.back() != ']') return fail("section header without ]");
-      std::string name = trim(line.substr(1, line.size() - 2));
-      std::string l = pcside::text::asciiLower(name);
-      drive = nullptr;
-      if (l.rfind("drive", 0) == 0) {
-        std::string letter = pcside::text::asciiUpper(trim(name.substr(5)));
-        if (letter.size() == 2 && letter[1] == ':') letter.pop_back();
-        if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'P')
-          return fail("a drive section needs a letter A to P, as in [drive C]");
-        for (const DriveSetting& d : s.drives)
-          if (d.letter == letter[0]) return fail("drive " + letter + ": is set twice");
-        s.drives.push_back(DriveSetting{});
-        drive = &s.drives.back();
-        drive->letter = letter[0];
-        section = "drive";
-      } else if (l == "display" || l == "bios" || l == "dos" || l == "printer" || l == "amiga" ||
-                 l == "terminal") {
-        section = l;
-      } else {
-        return fail("unknown section [" + name + "]");
-      }
-      continue;
-    }
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) return fail("expected key = value");
-    std::string key = pcside::text::asciiLower(trim(line.substr(0, eq)));
-    std::string value = trim(line.substr(eq + 1));
-    if (section.empty()) return fail("'" + key + "' stands before any section");
-    unsigned long long n = 0;
-    if (section == "drive") {
-      if (key == "path") {
-        if (value.empty()) return fail("empty path");
-        drive->path = absolute(folder, value);
-      } else if (key == "kind") {
-        std::string k = pcside::text::asciiLower(value);
-        if (k == "floppy") drive->kind = DriveKind::Floppy;
-        else if (k == "fixed") drive->kind = DriveKind::Fixed;
-        else if (k == "jlink") drive->kind = DriveKind::JLink;
-        else if (k == "ram") drive->kind = DriveKind::Ram;
-        else return fail("kind must be floppy, fixed, jlink or ram, not '" + value + "'");
-      } else if (key == "label") {
-        if (value.size() > 11) return fail("a volume label has at most 11 characters");
-        drive->label = pcside::text::asciiUpper(value);
-      } else if (key == "size") {
-        if (!parseSize(value, drive->sizeBytes)) return fail("size must be a number of bytes, or with K, M or G");
-      } else if (key == "readonly" || key == "read-only") {
-        if (!parseYesNo(value, drive->readOnly)) return fail("readonly must be yes or no");
-      } else {
-        return fail("unknown key '" + key + "' in a drive section");
-      }
-    } else if (section == "display") {
-      if (key == "adapter") {
-        std::string v = pcside::text::asciiLower(value);
-        if (v == "colour" || v == "color") s.mono = false;
-        else if (v == "mono" || v == "monochrome") s.mono = true;
-        else return fail("adapter must be colour or mono");
-      } else if (key == "background") {
-        std::string v = pcside::text::asciiLower(value);
-        if (v == "blink") s.blinkAsBright = false;
-        else if (v == "bright") s.blinkAsBright = true;
-        else return fail("background must be blink or bright");
-      } else {
-        return fail("unknown key '" + key + "' in [display]");
-      }
-    } else if (section == "bios") {
-      if (key == "model") {
-        if (!parseNumber(value, n, 16) || n > 0xFF) return fail("model must be a hex byte such as FE");
-        s.modelByte = static_cast<uint8_t>(n);
-      } else if (key == "memory") {
-        if (!parseNumber(value, n) || n < 64 || n > 640) return fail("memory must be 64 to 640 (K)");
-        s.memoryK = static_cast<uint16_t>(n);
-      } else if (key == "floppies") {
-        if (!parseNumber(value, n) || n > 4) return fail("floppies must be 0 to 4");
-        s.floppies = static_cast<int>(n);
-      } else if (key == "printers") {
-        if (!parseNumber(value, n) || n > 3) return fail("printers must be 0 to 3");
-        s.printers = static_cast<int>(n);
-      } else {
-        return fail("unknown key '" + key + "' in [bios]");
-      }
-    } else if (section == "dos") {
-      if (key == "path") {
-        if (value.size() > 255) return fail("path is longer than 255 characters");
-        s.dosPath = pcside::text::asciiUpper(value);
-      } else if (key == "comspec") {
-        if (value.size() > 127) return fail("comspec is longer than 127 characters");
-        s.comspec = pcside::text::asciiUpper(value);
-      } else if (key == "shell") {
-        s.shellProgram = value;
-      } else if (key == "start") {
-        s.startDirectory = value;
-      } else {
-        return fail("unknown key '" + key + "' in [dos]");
-      }
-    } else if (section == "printer") {
-      std::string err = parsePrinterKey(key, value, folder, s.printer);
-      if (!err.empty()) return fail(err);
-    } else if (section == "amiga") {
-      std::string volume = pcside::text::asciiUpper(key);
-      std::string option;
-      if (size_t dot = volume.find('.'); dot != std::string::npos) {
-        option = volume.substr(dot + 1);
-        volume.erase(dot);
-      }
-      if (!volume.empty() && volume.back() == ':') volume.pop_back();
-      if (volume.empty() || volume.size() > 30 ||
-          !std::all_of(volume.begin(), volume.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-        return fail("an Amiga volume name is letters and digits, as in DH0");
-      if (!option.empty()) {
-        if (option != "SIDECARS") return fail("unknown setting '" + key + "' in [amiga]");
-        AmigaSidecars mode;
-        if (!parseSidecars(value, mode)) return fail(key + " must be uaem, \"uaem always\" or none");
-        sidecars.push_back({volume, mode, lineNo});
-        continue;
-      }
-      if (value.empty()) return fail("volume " + volume + ": needs a folder");
-      for (const AmigaSetting& a : s.amiga)
-        if (a.volume == volume) return fail("volume " + volume + ": is set twice");
-      if (s.amiga.size() >= kAmigaVolumeCount) return fail("too many Amiga volumes");
-      s.amiga.push_back({volume, absolute(folder, value)});
-    } else if (section == "terminal") {
-      if (key == "esc-timeout" || key == "esc_timeout") {
-        if (!parseNumber(value, n) || n < 1 || n > 2000) return fail("esc-timeout must be 1 to 2000 (ms)");
-        s.escTimeoutMs = static_cast<int>(n);
-      } else if (key == "real-terminal" || key == "real_terminal") {
-        if (value.size() >= sizeof(MachineState::realTerminalPrograms)) return fail("real-terminal: the list is too long");
-        s.realTerminalPrograms = value;
-      } else {
-        return fail("unknown key '" + key + "' in [terminal]");
-      }
-    }
+  return IniReader(folder, fileName, s).read(text);
+}
+
+std::vector<std::string> machineIniSections() {
+  std::vector<std::string> sections = {"drive"};
+  sections.insert(sections.end(), std::begin(kSections), std::end(kSections));
+  return sections;
+}
+
+std::vector<std::string> machineIniKeys() {
+  std::vector<std::string> keys;
+  for (const KeySetting& k : keySettings()) {
+    keys.push_back(k.key);
+    if (k.alias) keys.push_back(k.alias);
   }
-  for (const SidecarSetting& side : sidecars) {
-    auto volume = std::find_if(s.amiga.begin(), s.amiga.end(), [&](const AmigaSetting& a) { return a.volume == side.volume; });
-    lineNo = side.lineNo;
-    if (volume == s.amiga.end()) return fail("sidecars for " + side.volume + ": which has no folder");
-    if (endsWithAdf(volume->path)) return fail("volume " + side.volume + ": is a disk image, it has no sidecars");
-    volume->sidecars = side.mode;
-  }
-  for (const DriveSetting& d : s.drives) {
-    if (d.path.empty()) {
-      lineNo = 0;
-      return fileName + ": drive " + std::string(1, d.letter) + ": has no path";
-    }
-    if (d.path.size() >= kHostPathSize) return fileName + ": the folder of drive " + std::string(1, d.letter) + ": is too long";
-  }
-  return "";
+  return keys;
 }
 
 void applySettings(const MachineSettings& s, MachineState& m) {

@@ -65,6 +65,11 @@ struct MachineSettings {
 std::string parseMachineIni(const std::string& text, const std::string& folder,
                             const std::string& fileName, MachineSettings& settings);
 
+// The sections of machine.ini ("drive" for every [drive X]) and the keys
+// (every spelling) of the drive, display, bios, dos and terminal sections.
+std::vector<std::string> machineIniSections();
+std::vector<std::string> machineIniKeys();
+
 // Puts the settings into a machine state that has its power-on defaults.
 void applySettings(const MachineSettings& settings, MachineState& state);
 

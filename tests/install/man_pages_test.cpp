@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "install/installed_tree.h"
+#include "pcside/machine_ini.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -89,12 +90,9 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
     }
   }
   // Every section and key machine.ini's reader knows.
-  std::string reader = readAll(std::string(PCSIDE_SOURCE_DIR) + "/src/pcside/machine_ini.cpp");
-  std::regex keyTest("key == \"([a-z_-]+)\"");
-  for (std::sregex_iterator m(reader.begin(), reader.end(), keyTest), end; m != end; ++m) words.insert((*m)[1]);
-  std::regex sectionTest("section == \"([a-z]+)\"");
-  for (std::sregex_iterator m(reader.begin(), reader.end(), sectionTest), end; m != end; ++m)
-    words.insert((*m)[1] == "drive" ? "[drive" : "[" + std::string((*m)[1]) + "]");
+  for (const std::string& key : pcside::machineIniKeys()) words.insert(key);
+  for (const std::string& section : pcside::machineIniSections())
+    words.insert(section == "drive" ? "[drive" : "[" + section + "]");
   // Every environment variable the programs read.
   std::regex getenvCall("getenv\\(\"([A-Z_]+)\"\\)");
   for (const auto& e : fs::recursive_directory_iterator(std::string(PCSIDE_SOURCE_DIR) + "/src")) {
