@@ -210,6 +210,17 @@ void runCsi(char final, const std::vector<int>& params) {
 
 }  // namespace
 
+void dosWriteInPassingColour(std::string_view bytes) {
+  int16_t before = machine().dosConsoleAttribute;
+  dosWrite(bytes);
+  machine().dosConsoleAttribute = before;
+}
+
+uint8_t dosOutputAttribute() {
+  int16_t a = machine().dosConsoleAttribute;
+  return a >= 0 ? static_cast<uint8_t>(a) : video::cell(video::cursorColumn(), video::cursorRow()).attribute;
+}
+
 void dosWrite(std::string_view bytes) {
   // The escape parser keeps its place in the machine, so a sequence split
   // across two writes (or two programs) still parses.

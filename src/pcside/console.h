@@ -49,5 +49,11 @@ void bell();
 // the cursor on the whole screen, keeping each cell's attribute unless an
 // ANSI colour sequence has set one, scrolling the whole screen at the bottom.
 void dosWrite(std::string_view bytes);
+// The same, but a colour its ANSI sequences set lasts only for these bytes:
+// afterwards DOS output is in the colour it was in before.
+void dosWriteInPassingColour(std::string_view bytes);
+// The attribute DOS output is written in now: the one an ANSI sequence set,
+// else that of the cell at the cursor.
+uint8_t dosOutputAttribute();
 
 }  // namespace pcside::console

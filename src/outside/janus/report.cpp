@@ -4,9 +4,7 @@
 
 #include "pcside/console.h"
 #include "pcside/dos/dos.h"
-#include "pcside/machine.h"
 #include "pcside/runtime.h"
-#include "pcside/video.h"
 
 namespace janus {
 namespace {
@@ -34,19 +32,14 @@ void reportFailure(std::string_view program, std::string_view text) {
 }
 
 void reportFailureText(std::string_view text) {
-  pcside::MachineState& m = pcside::machine();
-  uint8_t screen = m.dosConsoleAttribute >= 0
-                       ? static_cast<uint8_t>(m.dosConsoleAttribute)
-                       : pcside::video::cell(pcside::video::cursorColumn(), pcside::video::cursorRow()).attribute;
+  uint8_t screen = pcside::console::dosOutputAttribute();
   bool redScreen = screen == kFailureColour || pcside::console::startAttribute() == kFailureColour;
-  // The console is put back before the line end: later output (and a
-  // scroll the line end causes) keeps the screen's colours again instead of
+  // The colour is put back before the line end: later output (and a scroll
+  // the line end causes) keeps the screen's colours again instead of
   // staying in the failure colour.
-  int16_t before = m.dosConsoleAttribute;
   std::string line = redScreen ? kFallbackSequence : kFailureSequence;
   line += text;
-  pcside::console::dosWrite(line);
-  m.dosConsoleAttribute = before;
+  pcside::console::dosWriteInPassingColour(line);
   pcside::console::dosWrite("\r\n");
 }
 
