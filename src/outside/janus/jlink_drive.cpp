@@ -12,25 +12,12 @@
 #include <sstream>
 
 #include "pcside/dos/dos.h"
-#include "pcside/machine.h"
 
 namespace janus {
 namespace {
 
 constexpr const char* kMarker = "JLINK DRIVE";
 constexpr const char* kFolderSuffix = ".drive";
-
-pcside::DriveSlot& slotOf(char letter) { return pcside::machine().drives[letter - 'A']; }
-
-}  // namespace
-
-bool sameFolder(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-namespace {
 
 // A JLink drive's files live in a host folder beside its file, which a
 // volume on a disk image cannot hold.
@@ -80,33 +67,31 @@ std::string openJLinkDrive(const amiga::AmigaPath& where, JLinkDrive& drive) {
 }
 
 std::string linkDrive(char letter, const JLinkDrive& drive, bool readOnly) {
-  pcside::DriveSlot& slot = slotOf(letter);
-  if (slot.kind == pcside::DriveKind::JLink)
-    return std::string(1, letter) + ": is already linked; unlink it first (/U)";
-  if (slot.kind != pcside::DriveKind::None) return std::string(1, letter) + ": is a drive of its own";
-  for (int i = 0; i < pcside::kDriveCount; ++i) {
-    const pcside::DriveSlot& other = pcside::machine().drives[i];
-    if (other.kind == pcside::DriveKind::JLink && sameFolder(other.hostPath, drive.folderHost))
-      return drive.amigaPath + " is already linked as " + std::string(1, static_cast<char>('A' + i)) + ":";
-  }
+  int index = letter - 'A';
+  if (pcside::dos::isLinkedDrive(index)) return std::string(1, letter) + ": is already linked; unlink it first (/U)";
+  if (pcside::dos::driveExists(index)) return std::string(1, letter) + ": is a drive of its own";
+  if (int other = pcside::dos::driveLinkedTo(drive.folderHost); other >= 0)
+    return drive.amigaPath + " is already linked as " + std::string(1, static_cast<char>('A' + other)) + ":";
   char real[PATH_MAX];
   if (!realpath(drive.folderHost.c_str(), real)) return drive.amigaPath + ": " + std::strerror(errno);
-  if (std::strlen(real) >= sizeof slot.hostPath) return drive.amigaPath + ": path too long";
-  std::memset(&slot, 0, sizeof slot);
-  std::strcpy(slot.hostPath, real);
-  slot.sizeBytes = drive.sizeBytes;
-  slot.readOnly = readOnly ? 1 : 0;
-  slot.kind = pcside::DriveKind::JLink;
+  if (pcside::dos::linkDrive(index, real, drive.sizeBytes, readOnly) != pcside::dos::kOk)
+    return drive.amigaPath + ": path too long";
   return "";
 }
 
 std::string unlinkDrive(char letter) {
-  pcside::DriveSlot& slot = slotOf(letter);
-  if (slot.kind != pcside::DriveKind::JLink) return std::string(1, letter) + ": is not a JLink drive";
-  if (pcside::dos::currentDrive() == letter - 'A')
-    return std::string(1, letter) + ": is the current drive; change to another drive first";
-  std::memset(&slot, 0, sizeof slot);
-  return "";
+  switch (pcside::dos::unlinkDrive(letter - 'A')) {
+    case pcside::dos::kOk:
+      return "";
+    case pcside::dos::kRemoveCurrentDirectory:
+      return std::string(1, letter) + ": is the current drive; change to another drive first";
+    default:
+      return std::string(1, letter) + ": is not a JLink drive";
+  }
+}
+
+bool linkedTo(char letter, const JLinkDrive& drive) {
+  return pcside::dos::driveLinkedTo(drive.folderHost) == letter - 'A';
 }
 
 }  // namespace janus

@@ -31,7 +31,7 @@ std::string openJLinkDrive(const amiga::AmigaPath& where, JLinkDrive& drive);
 std::string linkDrive(char letter, const JLinkDrive& drive, bool readOnly);
 std::string unlinkDrive(char letter);
 
-// Whether two host paths name the same folder.
-bool sameFolder(const std::string& a, const std::string& b);
+// Whether the drive letter is linked to that JLink drive.
+bool linkedTo(char letter, const JLinkDrive& drive);
 
 }  // namespace janus

@@ -68,6 +68,17 @@ int selectDrive(int drive);
 bool driveExists(int drive);
 int lastDrive();  // number of drive letters, as the select-drive service reports
 
+// Drives linked at run time to a host folder, as JLINK links its drives
+// (0 = A:). linkDrive gives a letter no drive has the folder (a real path),
+// its size and whether it is read-only: 15 when the letter is taken, 3 when
+// the path does not fit. unlinkDrive takes a link off again: 15 when the
+// drive is no linked drive, 16 while it is the current drive.
+int linkDrive(int drive, const std::string& realFolder, uint64_t sizeBytes, bool readOnly);
+int unlinkDrive(int drive);
+bool isLinkedDrive(int drive);
+// The linked drive on the same folder as the given one, or -1.
+int driveLinkedTo(const std::string& folder);
+
 // Whether a host folder may be a drive's root: never "/" nor a folder of
 // the host system (/proc, /etc, /usr, ...). A drive on a refused folder is
 // not ready.
