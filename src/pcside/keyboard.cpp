@@ -1,8 +1,8 @@
 #include "pcside/keyboard.h"
 
 #include "pcside/dump.h"
+#include "pcside/halt.h"
 #include "pcside/machine.h"
-#include "pcside/runtime.h"
 #include "pcside/terminal/terminal.h"
 
 namespace pcside::keyboard {

@@ -40,8 +40,6 @@ void removeOwnMachine() {
 // ours from other host programs without starting them.
 [[gnu::used, gnu::section(".pcside_program")]] const char kProgramMarker[] = "a program of the PC side";
 
-void halt(int code) { throw Halt{code}; }
-
 int runAttached(const std::string& tail, const std::function<void(const std::string&)>& body) {
   keyboard::reset();
   console::initialise();

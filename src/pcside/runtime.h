@@ -4,18 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "pcside/halt.h"
+
 namespace pcside {
 
 // The name of the ELF section that marks a program of ours.
 constexpr const char* kProgramMarkerSection = ".pcside_program";
-
-// Thrown by halt(); unwinds to runProgram so a program can also run inside a
-// test process.
-struct Halt {
-  int code;
-};
-
-[[noreturn]] void halt(int code);
 
 // Runs a program's body on the machine: attaches to the running machine
 // (PCSIDE_MACHINE) or boots the default one, takes the terminal unless the
