@@ -95,23 +95,77 @@ int startProgram(const std::string& program, const std::string& tail) {
   return kCannotStart;
 }
 
-int run(const Invocation& inv) {
+// What `pcside run` is asked to do.
+struct RunRequest {
+  bool haveKeys = false;
+  std::string keys, cd, dumpFile, program, tail;
+};
+
+// The request from the command line: 0, or the exit code of a misuse
+// after its message.
+int parseRun(const Invocation& inv, RunRequest& r) {
   if (inv.has("keys") && inv.has("keys-file")) {
     std::fputs("pcside run: give --keys or --keys-file, not both\n", stderr);
     return kExitMisuse;
   }
-  bool haveKeys = false;
-  std::string keys;
-  if (!keyScriptOf(inv, haveKeys, keys)) return kExitMisuse;
-  if (!haveKeys && !haveTerminal()) {
+  if (!keyScriptOf(inv, r.haveKeys, r.keys)) return kExitMisuse;
+  if (!r.haveKeys && !haveTerminal()) {
     std::fputs("pcside run: there is no terminal to run on; give a key script with --keys or --keys-file\n",
                stderr);
     return kExitMisuse;
   }
-  std::string cd = inv.value("cd"), dumpFile = inv.value("dump"), program, tail;
-  if (!inv.operands.empty()) program = inv.operands[0];
-  for (size_t i = 1; i < inv.operands.size(); ++i) tail += " " + inv.operands[i];
+  r.cd = inv.value("cd");
+  r.dumpFile = inv.value("dump");
+  if (!inv.operands.empty()) r.program = inv.operands[0];
+  for (size_t i = 1; i < inv.operands.size(); ++i) r.tail += " " + inv.operands[i];
+  return 0;
+}
 
+// However a run ends, the machine is let go and its file removed.
+class MachineFileGuard {
+ public:
+  explicit MachineFileGuard(const std::string& file) : file_(file) {}
+  ~MachineFileGuard() {
+    pcside::detachMachine();
+    unlink(file_.c_str());
+  }
+  MachineFileGuard(const MachineFileGuard&) = delete;
+  MachineFileGuard& operator=(const MachineFileGuard&) = delete;
+
+ private:
+  std::string file_;
+};
+
+// On the powered machine: the program (or machine.ini's shell) in its
+// directory, then the screen dump.
+int runOnMachine(RunRequest r, const pcside::MachineSettings& settings, const std::string& baseFolder) {
+  if (r.program.empty()) {
+    r.program = settings.shellProgram;
+    if (r.cd.empty()) r.cd = settings.startDirectory;
+  }
+  int code = 0;
+  if (r.program.empty()) {
+    std::fprintf(stderr, "pcside run: no program named and machine.ini names no [dos] shell\n");
+    code = kExitMisuse;
+  } else if (!r.cd.empty() && pcside::enterDosDirectory(r.cd) != 0) {
+    std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", r.cd.c_str());
+    code = kExitMisuse;
+  } else {
+    code = startProgram(r.program, r.tail);
+  }
+  if (!r.dumpFile.empty()) {
+    std::string path = r.dumpFile[0] == '/' ? r.dumpFile : baseFolder + "/" + r.dumpFile;
+    if (!pcside::writeScreenDump(path)) {
+      std::fprintf(stderr, "pcside run: cannot write the screen dump %s: %s\n", path.c_str(), std::strerror(errno));
+      code = kExitFailed;
+    }
+  }
+  return code;
+}
+
+int run(const Invocation& inv) {
+  RunRequest request;
+  if (int misuse = parseRun(inv, request)) return misuse;
   bool isDefault = false;
   std::string folder = machineFolderOf(inv, isDefault);
   if (!ensureMachineFolder(folder, isDefault)) return kExitFailed;
@@ -119,53 +173,25 @@ int run(const Invocation& inv) {
   pcside::MachineSettings settings;
   std::string machineFile = pcside::newMachineFilePath();
   RunningMarker marker(folder, machineFile);
-  if (!marker.claimed()) {
-    unlink(machineFile.c_str());
-    return kExitFailed;
-  }
+  MachineFileGuard machineGuard(machineFile);  // let go before the marker is
+  if (!marker.claimed()) return kExitFailed;
   g_run = {folder, machineFile};
   pcside::atAbruptEnd(removeRunFiles);
   std::string err = pcside::bootMachine(folder, machineFile, &settings);
   if (!err.empty()) {
     std::fprintf(stderr, "%s\n", err.c_str());
-    unlink(machineFile.c_str());
     return kExitFailed;
   }
   setenv("PCSIDE_MACHINE", machineFile.c_str(), 1);
   std::string baseFolder = currentFolder();
-  if (haveKeys) {
-    std::string keyErr = pcside::loadKeyScript(pcside::machine(), keys, baseFolder);
+  if (request.haveKeys) {
+    std::string keyErr = pcside::loadKeyScript(pcside::machine(), request.keys, baseFolder);
     if (!keyErr.empty()) {
       std::fprintf(stderr, "pcside run: key script: %s\n", keyErr.c_str());
-      pcside::detachMachine();
-      unlink(machineFile.c_str());
       return kExitMisuse;
     }
   }
-  if (program.empty()) {
-    program = settings.shellProgram;
-    if (cd.empty()) cd = settings.startDirectory;
-  }
-  int code = 0;
-  if (program.empty()) {
-    std::fprintf(stderr, "pcside run: no program named and machine.ini names no [dos] shell\n");
-    code = kExitMisuse;
-  } else if (!cd.empty() && pcside::enterDosDirectory(cd) != 0) {
-    std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", cd.c_str());
-    code = kExitMisuse;
-  } else {
-    code = startProgram(program, tail);
-  }
-  if (!dumpFile.empty()) {
-    std::string path = dumpFile[0] == '/' ? dumpFile : baseFolder + "/" + dumpFile;
-    if (!pcside::writeScreenDump(path)) {
-      std::fprintf(stderr, "pcside run: cannot write the screen dump %s: %s\n", path.c_str(), std::strerror(errno));
-      code = kExitFailed;
-    }
-  }
-  pcside::detachMachine();
-  unlink(machineFile.c_str());
-  return code;
+  return runOnMachine(std::move(request), settings, baseFolder);
 }
 
 }  // namespace
