@@ -49,34 +49,32 @@ std::string volumeOf(std::string_view path) {
   return pcside::text::asciiUpper(path.substr(0, colon));
 }
 
-std::string resolvePath(std::string_view path, PathRule rule, AmigaPath& out) {
-  out = AmigaPath{};
-  std::string shown(path);
+namespace {
+
+// The volume and the names of a path, each checked; "" or what is wrong.
+std::string splitPath(std::string_view path, const std::string& shown, std::string& volumeName,
+                      std::shared_ptr<Volume>& volume, std::vector<std::string>& names) {
   size_t colon = path.find(':');
   if (colon == std::string_view::npos || colon == 0)
     return "Not an Amiga path (VOLUME:path): " + shown;
-  std::string volumeName = pcside::text::asciiUpper(path.substr(0, colon));
+  volumeName = pcside::text::asciiUpper(path.substr(0, colon));
   std::string_view rest = path.substr(colon + 1);
-  std::shared_ptr<Volume> volume;
   if (std::string error = openVolume(volumeName, volume); !error.empty()) return error;
   if (rest.find(':') != std::string_view::npos) return "Bad Amiga path " + shown;
-
-  std::vector<std::string> names;
   if (!splitNames(rest, names)) return "Amiga path leaves its volume: " + shown;
   for (const std::string& n : names)
     if (!usableName(n)) return "Bad Amiga name \"" + n + "\" in " + shown;
+  return "";
+}
 
-  out.volume = volumeName;
-  out.handle = volume;
-  out.amigaPath = volumeName + ":";
-  out.isDirectory = true;
-  out.exists = true;
-  out.isRoot = names.empty();
-  out.info.isDirectory = true;
+// Down the names from the volume's root, as the volume spells them; the
+// last may be missing where the rule allows it.
+std::string walkNames(Volume& volume, const std::vector<std::string>& names, PathRule rule, const std::string& shown,
+                      AmigaPath& out) {
   for (size_t i = 0; i < names.size(); ++i) {
     bool last = i + 1 == names.size();
     std::optional<ObjectInfo> found;
-    std::string error = volume->find(out.names, names[i], found);
+    std::string error = volume.find(out.names, names[i], found);
     if (error == kLeavesVolume) return "Amiga path leaves its volume: " + shown;
     if (!error.empty()) return error;
     if (!found) {
@@ -94,14 +92,37 @@ std::string resolvePath(std::string_view path, PathRule rule, AmigaPath& out) {
     out.isDirectory = found->isDirectory;
     out.info = *found;
   }
-  // A link inside the volume stands for what it points at.
-  out.hostPath = volume->hostPathOf(out.names);
-  if (!out.hostPath.empty()) {
-    size_t slash = out.hostPath.rfind('/');
-    std::optional<std::string> real =
-        out.exists ? realPath(out.hostPath) : realPath(out.hostPath.substr(0, slash));
-    if (real) out.hostPath = out.exists ? *real : *real + out.hostPath.substr(slash);
-  }
+  return "";
+}
+
+// The host path of what the path names; a link inside the volume stands for
+// what it points at.
+void findHostPath(Volume& volume, AmigaPath& out) {
+  out.hostPath = volume.hostPathOf(out.names);
+  if (out.hostPath.empty()) return;
+  size_t slash = out.hostPath.rfind('/');
+  std::optional<std::string> real = out.exists ? realPath(out.hostPath) : realPath(out.hostPath.substr(0, slash));
+  if (real) out.hostPath = out.exists ? *real : *real + out.hostPath.substr(slash);
+}
+
+}  // namespace
+
+std::string resolvePath(std::string_view path, PathRule rule, AmigaPath& out) {
+  out = AmigaPath{};
+  std::string shown(path);
+  std::string volumeName;
+  std::shared_ptr<Volume> volume;
+  std::vector<std::string> names;
+  if (std::string error = splitPath(path, shown, volumeName, volume, names); !error.empty()) return error;
+  out.volume = volumeName;
+  out.handle = volume;
+  out.amigaPath = volumeName + ":";
+  out.isDirectory = true;
+  out.exists = true;
+  out.isRoot = names.empty();
+  out.info.isDirectory = true;
+  if (std::string error = walkNames(*volume, names, rule, shown, out); !error.empty()) return error;
+  findHostPath(*volume, out);
   return "";
 }
 
