@@ -17,7 +17,6 @@ constexpr std::array<uint8_t, 0x26> kUpperFrom80 = {
     'A',  'I',  'O',  'U',  0xA5, 0xA5,              // A0-A5: a, i, o, u, n, N
 };
 
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -34,9 +33,11 @@ std::string dosUpper(std::string_view text) {
   return out;
 }
 
+uint8_t asciiUpper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
+
 std::string asciiUpper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = asciiUpper(c);
+  for (char& c : out) c = static_cast<char>(asciiUpper(static_cast<uint8_t>(c)));
   return out;
 }
 

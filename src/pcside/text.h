@@ -15,6 +15,7 @@ std::string dosUpper(std::string_view text);
 
 // Letters a to z become A to Z; every other byte stays (text whose high
 // bytes are not known to be code page 437, such as host files).
+uint8_t asciiUpper(uint8_t c);
 std::string asciiUpper(std::string_view text);
 // A to Z become a to z; every other byte stays.
 std::string asciiLower(std::string_view text);

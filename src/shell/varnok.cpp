@@ -3,6 +3,7 @@
 #include "pcside/console.h"
 #include "pcside/dos/dos.h"
 #include "pcside/keyboard.h"
+#include "pcside/text.h"
 #include "shell/configuration.h"
 #include "shell/directory_list.h"
 #include "shell/dispatch.h"
@@ -61,7 +62,7 @@ void runOuterPass() {
   RunningFlag = true;
   while (RunningFlag) {
     uint8_t key = pcside::keyboard::readKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    key = pcside::text::asciiUpper(key);
     FirstKey = key;
     if (FirstKey == 0) {
       ScanCode = pcside::keyboard::readKey();

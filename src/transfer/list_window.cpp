@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pcside/text.h"
 #include "transfer/key_input.h"
 #include "transfer/list_entry.h"
 #include "transfer/palette.h"
@@ -57,7 +58,7 @@ void DrawRows(int top, int cur, RowMemory& drawn) {
 int CommandCode(int key) {
   if (key <= 32 || key >= 126) return 0;
   char c = static_cast<char>(key);
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  c = static_cast<char>(pcside::text::asciiUpper(static_cast<uint8_t>(c)));
   for (int i = 0; i < 8; ++i)
     if (kCommandKeys[i] == c) return i + 1;
   for (int i = 0; i < 8; ++i)

@@ -8,6 +8,7 @@
 #include "help/cmdhelp/help_frame.h"
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
+#include "pcside/text.h"
 #include "toolkit/screen.h"
 
 namespace help {
@@ -47,8 +48,6 @@ constexpr auto kWelcomeLines = std::to_array<std::string_view>({
     "command as usual, information about the command will be displayed.",
 });
 
-uint8_t upperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; }
-
 void showCommandPage(const CommandPage& page) {
   BeginHelpPage(page.title);
   WriteLines(FormatPageLines(page));
@@ -71,7 +70,7 @@ void QuirzaMain() {
   WriteLines(kWelcomeLines);
 
   for (;;) {
-    uint8_t key = upperCase(pcside::keyboard::readKey());
+    uint8_t key = pcside::text::asciiUpper(pcside::keyboard::readKey());
     int page = 0;
     if (key == 0) {
       uint8_t scanCode = pcside::keyboard::readKey();

@@ -4,6 +4,7 @@
 
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
+#include "pcside/text.h"
 #include "pcside/text_file_lines.h"
 #include "shell/boxes.h"
 #include "shell/commands/printer_output.h"
@@ -44,7 +45,7 @@ PrintOptions askOptions() {
 bool waitForNextSheet() {
   for (;;) {
     uint8_t key = pcside::keyboard::readKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    key = pcside::text::asciiUpper(key);
     if (key == 13) return true;
     if (key == 27 || key == 'Q') return false;
     pcside::console::writeChar(7);

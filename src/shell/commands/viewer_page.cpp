@@ -4,6 +4,7 @@
 
 #include "pcside/console.h"
 #include "pcside/keyboard.h"
+#include "pcside/text.h"
 #include "pcside/video.h"
 #include "shell/directory_list.h"
 #include "shell/state.h"
@@ -57,7 +58,7 @@ PageAction WaitForPageKey() {
   PageAction action;
   for (;;) {
     uint8_t code = pcside::keyboard::readKey();
-    if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
+    code = pcside::text::asciiUpper(code);
     if (code == kReturn) action = PageAction::Next;
     else if (code == 'T') action = PageAction::Top;
     else if (code == 'Q' || code == kEscape) action = PageAction::Leave;
