@@ -1,6 +1,7 @@
 #include "pcside/video.h"
 
 #include "pcside/machine.h"
+#include "pcside/terminal/terminal.h"
 
 namespace pcside::video {
 namespace {
@@ -80,5 +81,7 @@ void fill(int left, int top, int right, int bottom, Cell c) {
 }
 
 uint64_t serial() { return machine().videoSerial; }
+
+void show() { terminal::present(); }
 
 }  // namespace pcside::video

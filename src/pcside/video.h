@@ -33,4 +33,9 @@ void fill(int left, int top, int right, int bottom, Cell c);
 // Changes whenever a cell or the cursor changes; presenters compare it.
 uint64_t serial();
 
+// Lets the terminal show what was written to the cells (at most about 60
+// frames a second, nothing when nothing changed): for a program that writes
+// cells itself and goes on working before it waits for a key.
+void show();
+
 }  // namespace pcside::video

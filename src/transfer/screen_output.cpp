@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "pcside/terminal/terminal.h"
 #include "pcside/video.h"
 
 namespace skelvor {
@@ -48,7 +47,7 @@ uint8_t CurrentAttribute() { return g_attribute; }
 
 void PutText(int row, int column, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) Put(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]));
-  pcside::terminal::present();
+  pcside::video::show();
 }
 
 void DrawFrame(int top, int left, int bottom, int right, int style) {
@@ -59,13 +58,13 @@ void DrawFrame(int top, int left, int bottom, int right, int style) {
   PutRow(top, left, c.topLeft, c.horizontal, width, c.topRight);
   for (int row = top + 1; row < bottom; ++row) PutRow(row, left, c.vertical, ' ', width, c.vertical);
   PutRow(bottom, left, c.bottomLeft, c.horizontal, width, c.bottomRight);
-  pcside::terminal::present();
+  pcside::video::show();
 }
 
 void ClearScreen() {
   pcside::video::fill(0, 0, kColumns - 1, kRows - 1, {' ', g_attribute});
   pcside::video::setCursor(0, 0);
-  pcside::terminal::present();
+  pcside::video::show();
 }
 
 void ParkCursor() { PlaceCursor(23, 1); }

@@ -39,13 +39,6 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 const std::set<std::string> kPublicModuleHeaders = {
     "pcside/dos/dos.h", "pcside/dos/file_handle.h", "pcside/dos/dos_time.h", "pcside/printer/lpt1.h"};
 
-// Known leaks, each to go away with the change that names it.
-const std::set<std::string> kKnownLeaks = {
-    // SKELVOR's screen writes present the screen themselves until video
-    // writes do it for every program.
-    "transfer/screen_output.cpp -> pcside/terminal/terminal.h",
-};
-
 std::string areaOf(const std::string& path) {
   for (const auto& [area, allowed] : kAllowed)
     if (path.rfind(area + "/", 0) == 0) return area;
@@ -75,8 +68,7 @@ std::vector<std::string> violations(const fs::path& root) {
       bool allowed = kAllowed.at(area).count(target) > 0;
       if (allowed && target == "pcside" && area != "launcher" && header.find('/', 7) != std::string::npos)
         allowed = kPublicModuleHeaders.count(header) > 0;
-      std::string edge = file + " -> " + header;
-      if (!allowed && !kKnownLeaks.count(edge)) out.push_back(edge);
+      if (!allowed) out.push_back(file + " -> " + header);
     }
   }
   return out;
