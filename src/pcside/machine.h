@@ -40,6 +40,7 @@ struct DriveSlot {
   char label[12];             // volume label, at most 11 characters, "" for none
   uint64_t sizeBytes;         // 0: size and free space come from the host
   char hostPath[kHostPathSize];
+  char rootReal[kHostPathSize];   // hostPath resolved, once per power-on ("" until it exists)
   char currentDir[kDosPathSize];  // without drive and leading backslash, "" is the root
 };
 
@@ -162,7 +163,7 @@ struct MachineState {
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
-constexpr uint32_t kMachineLayoutVersion = 3;
+constexpr uint32_t kMachineLayoutVersion = 4;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,6 +24,27 @@ bool below(const std::string& path, std::string_view tree) {
                           path[tree.size()] == '/');
 }
 
+// A real path (no links, no dots) that may be a drive's root.
+bool realRootAllowed(const std::string& path) {
+  for (std::string_view top : kSystemTops)
+    if (path == top) return false;
+  for (std::string_view tree : kSystemTrees)
+    if (below(path, tree)) return false;
+  return true;
+}
+
+// The drive's root resolved: kept in the machine from the first time its
+// folder exists, so programs after it do not resolve it again.
+const char* resolvedRoot(DriveSlot& slot) {
+  if (slot.rootReal[0]) return slot.rootReal;
+  char real[PATH_MAX];
+  if (!slot.hostPath[0] || !realpath(slot.hostPath, real) || std::strlen(real) >= sizeof slot.rootReal ||
+      !realRootAllowed(real))
+    return nullptr;
+  std::strcpy(slot.rootReal, real);
+  return slot.rootReal;
+}
+
 }  // namespace
 
 bool rootAllowed(const std::string& hostFolder) {
@@ -36,11 +58,7 @@ bool rootAllowed(const std::string& hostFolder) {
     path = std::filesystem::absolute(hostFolder, ec).lexically_normal().string();
     if (path.size() > 1 && path.back() == '/') path.pop_back();
   }
-  for (std::string_view top : kSystemTops)
-    if (path == top) return false;
-  for (std::string_view tree : kSystemTrees)
-    if (below(path, tree)) return false;
-  return true;
+  return realRootAllowed(path);
 }
 
 int openDrive(int index, Drive& drive) {
@@ -49,11 +67,9 @@ int openDrive(int index, Drive& drive) {
   if (slot.kind == DriveKind::None) return kInvalidDrive;
   drive.index = index;
   drive.slot = &slot;
-  char real[PATH_MAX];
+  const char* real = resolvedRoot(slot);
   struct stat st {};
-  if (!slot.hostPath[0] || !realpath(slot.hostPath, real) || stat(real, &st) != 0 || !S_ISDIR(st.st_mode) ||
-      !rootAllowed(real))
-    return kDriveNotReady;
+  if (!real || stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return kDriveNotReady;
   drive.rootReal = real;
   return kOk;
 }
