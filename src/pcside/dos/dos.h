@@ -111,6 +111,13 @@ int createFile(std::string_view path, uint8_t attributes, Handle& handle);  // t
 int readFile(Handle handle, void* buffer, size_t count, size_t& done);
 // A short count with result 0 means the disk is full, as DOS reports it.
 int writeFile(Handle handle, const void* buffer, size_t count, size_t& done);
+// Reads up to count bytes from one handle and writes them to the other, as
+// readFile then writeFile would: got is what was read (0 at the end),
+// written what was written (short when the disk is full). Between two host
+// files the kernel copies; otherwise the bytes pass through buffer, at most
+// bufferSize of them per call.
+int copyBetween(Handle from, Handle to, size_t count, void* buffer, size_t bufferSize, size_t& got,
+                size_t& written);
 int seekFile(Handle handle, int64_t offset, int whence, uint64_t& position);  // whence 0/1/2
 int closeFile(Handle handle);
 int getFileTime(Handle handle, uint16_t& time, uint16_t& date);

@@ -12,18 +12,19 @@ namespace {
 
 namespace dos = pcside::dos;
 
-// Blocks of 128 KiB: large enough to cost little per call, small enough
-// to stay in the processor's cache between the read and the write.
+// Blocks of 128 KiB through our buffer: large enough to cost little per
+// call, small enough to stay in the processor's cache between the read and
+// the write. A copy the kernel makes takes up to 1 GiB a call.
 std::array<uint8_t, 128 << 10> copyBuffer;
+constexpr size_t kKernelCopyBytes = 1 << 30;
 
 // Copies everything still to read from one open handle to the other.
 int copyContents(dos::Handle from, dos::Handle to) {
   for (;;) {
-    size_t got = 0;
-    if (int err = dos::readFile(from, copyBuffer.data(), copyBuffer.size(), got)) return err;
+    size_t got = 0, written = 0;
+    if (int err = dos::copyBetween(from, to, kKernelCopyBytes, copyBuffer.data(), copyBuffer.size(), got, written))
+      return err;
     if (got == 0) return dos::kOk;
-    size_t written = 0;
-    if (int err = dos::writeFile(to, copyBuffer.data(), got, written)) return err;
     if (written < got) return kDiskFullError;
   }
 }
