@@ -1,6 +1,7 @@
 #include "shell/reconfigure_save.h"
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 #include "shell/configuration.h"
 
 namespace varnok {
@@ -13,12 +14,12 @@ constexpr const char* kNewFileName = "VARNOKSW.$$$";
 constexpr const char* kOldFileName = "VARNOKSW.$OL";
 
 int writeWholeFile(const char* name, const std::string& text) {
-  dos::Handle handle = -1;
-  if (int err = dos::createFile(name, 0, handle)) return err;
+  dos::FileHandle file;
+  if (int err = dos::createFile(name, 0, file)) return err;
   size_t done = 0;
-  int err = dos::writeFile(handle, text.data(), text.size(), done);
+  int err = dos::writeFile(file.get(), text.data(), text.size(), done);
   if (err == 0 && done != text.size()) err = dos::kWriteFault;  // the disk is full
-  int closeErr = dos::closeFile(handle);
+  int closeErr = file.close();
   return err ? err : closeErr;
 }
 

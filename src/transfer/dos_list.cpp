@@ -3,6 +3,7 @@
 #include <string>
 
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 #include "pcside/text.h"
 #include "transfer/general_failure.h"
 #include "transfer/key_input.h"
@@ -63,10 +64,8 @@ std::string DosDirectoryText() {
 
 bool DriveExists(char letter) {
   std::string device = std::string(1, letter) + ":\\NUL";
-  pcside::dos::Handle h = -1;
-  if (pcside::dos::openFile(device, pcside::dos::kOpenWrite, h) != 0) return false;
-  pcside::dos::closeFile(h);
-  return true;
+  pcside::dos::FileHandle nul;
+  return pcside::dos::openFile(device, pcside::dos::kOpenWrite, nul) == pcside::dos::kOk;
 }
 
 bool SelectDosDrive() {

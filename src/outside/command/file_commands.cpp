@@ -6,6 +6,7 @@
 #include "outside/command/dos_messages.h"
 #include "outside/command/output.h"
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 
 namespace command {
 namespace {
@@ -32,13 +33,13 @@ bool onePath(std::string_view tail, std::string& path) {
 int typeCommand(std::string_view tail) {
   std::string path;
   if (!onePath(tail, path)) return 1;
-  dos::Handle h = -1;
-  if (int err = dos::openFile(path, dos::kOpenRead, h)) return reportFailed(dosErrorText(err, path));
+  dos::FileHandle file;
+  if (int err = dos::openFile(path, dos::kOpenRead, file)) return reportFailed(dosErrorText(err, path));
   char buffer[4096];
   int result = 0;
   for (;;) {
     size_t got = 0;
-    if (int err = dos::readFile(h, buffer, sizeof buffer, got)) {
+    if (int err = dos::readFile(file.get(), buffer, sizeof buffer, got)) {
       result = reportFailed(dosErrorText(err, path));
       break;
     }
@@ -48,7 +49,6 @@ int typeCommand(std::string_view tail) {
     writeOut(piece.substr(0, end));
     if (end != std::string_view::npos) break;
   }
-  dos::closeFile(h);
   return result;
 }
 

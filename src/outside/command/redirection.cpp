@@ -1,5 +1,7 @@
 #include "outside/command/redirection.h"
 
+#include <utility>
+
 #include "pcside/dos/dos.h"
 
 namespace command {
@@ -7,12 +9,12 @@ namespace {
 
 namespace dos = pcside::dos;
 
-int openOutput(const std::string& name, bool append, dos::Handle& handle) {
+int openOutput(const std::string& name, bool append, dos::FileHandle& handle) {
   if (append) {
     int err = dos::openFile(name, dos::kOpenWrite, handle);
     if (err == dos::kOk) {
       uint64_t end = 0;
-      dos::seekFile(handle, 0, 2, end);
+      dos::seekFile(handle.get(), 0, 2, end);
       return dos::kOk;
     }
     if (err != dos::kFileNotFound) return err;
@@ -24,31 +26,29 @@ int openOutput(const std::string& name, bool append, dos::Handle& handle) {
 
 StandardRedirection::~StandardRedirection() { restore(); }
 
-bool StandardRedirection::redirect(int standardHandle, int fileHandle, int& saved) {
-  dos::Handle copy = -1;
-  bool done = dos::duplicateHandle(standardHandle, copy) == dos::kOk;
-  if (done && dos::forceDuplicateHandle(fileHandle, standardHandle) != dos::kOk) {
-    dos::closeFile(copy);
-    done = false;
-  }
-  dos::closeFile(fileHandle);
-  if (done) saved = copy;
-  return done;
+// The file's own handle closes either way: the standard handle keeps it open.
+bool StandardRedirection::redirect(int standardHandle, dos::FileHandle file, dos::FileHandle& saved) {
+  dos::Handle handle = -1;
+  if (dos::duplicateHandle(standardHandle, handle) != dos::kOk) return false;
+  dos::FileHandle copy(handle);
+  if (dos::forceDuplicateHandle(file.get(), standardHandle) != dos::kOk) return false;
+  saved = std::move(copy);
+  return true;
 }
 
 std::string StandardRedirection::apply(const Redirections& r) {
   if (!r.input.empty()) {
-    dos::Handle in = -1;
+    dos::FileHandle in;
     if (dos::openFile(r.input, dos::kOpenRead, in) != dos::kOk) return "File not found";
-    if (!redirect(0, in, savedInput_)) return "Too many open files";
+    if (!redirect(0, std::move(in), savedInput_)) return "Too many open files";
   }
   if (!r.output.empty()) {
-    dos::Handle out = -1;
+    dos::FileHandle out;
     if (openOutput(r.output, r.append, out) != dos::kOk) {
       restore();
       return "File creation error";
     }
-    if (!redirect(1, out, savedOutput_)) {
+    if (!redirect(1, std::move(out), savedOutput_)) {
       restore();
       return "Too many open files";
     }
@@ -57,15 +57,13 @@ std::string StandardRedirection::apply(const Redirections& r) {
 }
 
 void StandardRedirection::restore() {
-  if (savedOutput_ >= 0) {
-    dos::forceDuplicateHandle(savedOutput_, 1);
-    dos::closeFile(savedOutput_);
-    savedOutput_ = -1;
+  if (savedOutput_.isOpen()) {
+    dos::forceDuplicateHandle(savedOutput_.get(), 1);
+    savedOutput_.close();
   }
-  if (savedInput_ >= 0) {
-    dos::forceDuplicateHandle(savedInput_, 0);
-    dos::closeFile(savedInput_);
-    savedInput_ = -1;
+  if (savedInput_.isOpen()) {
+    dos::forceDuplicateHandle(savedInput_.get(), 0);
+    savedInput_.close();
   }
 }
 

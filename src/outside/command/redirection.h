@@ -6,6 +6,7 @@
 #include <string>
 
 #include "outside/command/command_line.h"
+#include "pcside/dos/file_handle.h"
 
 namespace command {
 
@@ -20,10 +21,10 @@ class StandardRedirection {
   std::string apply(const Redirections& r);
 
  private:
-  bool redirect(int standardHandle, int fileHandle, int& saved);
+  bool redirect(int standardHandle, pcside::dos::FileHandle file, pcside::dos::FileHandle& saved);
   void restore();
-  int savedInput_ = -1;
-  int savedOutput_ = -1;
+  pcside::dos::FileHandle savedInput_;
+  pcside::dos::FileHandle savedOutput_;
 };
 
 }  // namespace command

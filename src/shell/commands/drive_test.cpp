@@ -2,6 +2,7 @@
 
 #include "pcside/console.h"
 #include "pcside/dos/dos.h"
+#include "pcside/dos/file_handle.h"
 #include "shell/boxes_key.h"
 
 namespace varnok {
@@ -24,10 +25,8 @@ struct DriveFacts {
 // drive that is not there at all is asked anyway and shows what DOS gives
 // for it: its root and no space.
 bool driveReady(char letter) {
-  dos::Handle handle = -1;
-  const int result = dos::openFile(std::string(1, letter) + ":\\NUL", dos::kOpenWrite, handle);
-  if (result == dos::kOk) dos::closeFile(handle);
-  return result != dos::kDriveNotReady;
+  dos::FileHandle nul;
+  return dos::openFile(std::string(1, letter) + ":\\NUL", dos::kOpenWrite, nul) != dos::kDriveNotReady;
 }
 
 DriveFacts readDrive(char letter) {
