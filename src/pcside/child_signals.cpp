@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kPassedOn[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_child = 0;  // below 0: a process group
 volatile sig_atomic_t g_received = 0;
 struct sigaction g_previous[NSIG];
 
@@ -19,7 +19,7 @@ void onEndingSignal(int sig, siginfo_t* info, void*) {
   bool typed = (sig == SIGINT || sig == SIGQUIT) && info && info->si_code > 0;
   if (!typed) {
     g_received = sig;
-    if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
+    if (g_child != 0) kill(static_cast<pid_t>(g_child), sig);
   }
   errno = saved;
 }

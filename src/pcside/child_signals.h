@@ -19,6 +19,9 @@ class ChildSignals {
 
   // The child has started: a signal that came before goes to it now.
   void started(pid_t child);
+  // The same for a child that leads a process group of its own (a host
+  // program on its own terminal): signals go to the whole group.
+  void startedGroup(pid_t leader) { started(-leader); }
   // The signal that came while the child ran (0: none).
   int received() const;
 };

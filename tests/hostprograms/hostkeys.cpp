@@ -2,7 +2,9 @@
 // bytes of each read in hex on a line of its own ("1B 5B 41"), until it
 // reads a 'q'. With the argument "line" it reads one line in the normal
 // (canonical) mode instead and prints it between brackets. With HOSTKEYS_LOG
-// set, the hex lines also go to that file, "ready" first.
+// set, the hex lines also go to that file, "ready" first. With HOSTKEYS_IGNORE
+// set to a signal's number, it ignores that signal.
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+  if (const char* ignored = std::getenv("HOSTKEYS_IGNORE")) signal(std::atoi(ignored), SIG_IGN);
   termios saved{};
   tcgetattr(0, &saved);
   if (argc > 1 && std::strcmp(argv[1], "line") == 0) {

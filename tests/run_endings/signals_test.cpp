@@ -48,13 +48,7 @@ TEST_P(RunEndsBySignal, TheTerminalIsRestoredAndNothingOfTheRunIsLeft) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + c.sig) << status;
   }
   expectNothingLeft(run, machineFile);
-  EXPECT_EQ(run.modes(), run.modesBefore());
-  // The last thing written leaves the alternate screen with the cursor shown.
-  const std::string& out = run.output();
-  size_t entered = out.rfind("\x1b[?1049h");
-  ASSERT_NE(entered, std::string::npos);
-  EXPECT_NE(out.find("\x1b[?25h\x1b[?7h", entered), std::string::npos);
-  EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos);
+  expectTerminalGivenBack(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(

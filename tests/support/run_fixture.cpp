@@ -77,4 +77,13 @@ void RunFixture::expectNothingLeft(const PtyRun& run, const std::string& machine
   EXPECT_FALSE(fs::exists(markerPath()));
 }
 
+void RunFixture::expectTerminalGivenBack(const PtyRun& run) {
+  EXPECT_EQ(run.modes(), run.modesBefore());
+  const std::string& out = run.output();
+  size_t entered = out.rfind("\x1b[?1049h");
+  ASSERT_NE(entered, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?25h\x1b[?7h", entered), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049l", entered), std::string::npos);
+}
+
 }  // namespace testsupport

@@ -37,6 +37,9 @@ class RunFixture : public ::testing::Test {
   std::string markerPath() const { return machine_ + "/.running"; }
   // No process of the run, no machine file, no marker.
   void expectNothingLeft(const PtyRun& run, const std::string& machineFile) const;
+  // The terminal's modes are as before the start, and the last thing
+  // written left the alternate screen with the cursor shown.
+  static void expectTerminalGivenBack(const PtyRun& run);
 
  private:
   std::string folder_, machine_;

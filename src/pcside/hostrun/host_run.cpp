@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pcside/abrupt_end.h"
+#include "pcside/child_signals.h"
 #include "pcside/hostrun/input_wait.h"
 #include "pcside/hostrun/pseudo_terminal.h"
 #include "pcside/hostrun/screen_mirror.h"
@@ -26,8 +28,11 @@ constexpr int kIdlePollMs = 10;       // between looks at the keyboard and the c
 constexpr int kLastOutputMs = 100;    // for output after the child ended
 constexpr int kHangupGraceMs = 1000;  // before a hung-up child is killed
 using Clock = std::chrono::steady_clock;
-constexpr auto kKeyTakenAfter = std::chrono::milliseconds(50);
+constexpr auto kLineKeyTakenAfter = std::chrono::milliseconds(50);
+constexpr auto kRawKeyGivenUpAfter = std::chrono::seconds(2);  // a reader that never wakes
 constexpr auto kLastOutputFor = std::chrono::milliseconds(500);
+// A host program that outlives an ending signal passed on to it this long is hung up.
+constexpr auto kSignalGrace = std::chrono::milliseconds(kHangupGraceMs);
 
 // The child's terminal is an xterm of 80 x 25, whatever ours is.
 void useOwnTerminal(std::vector<std::string>& env) {
@@ -52,7 +57,8 @@ struct OwnPresenter {
 
 class Session {
  public:
-  Session(PseudoTerminal& pty, ScreenMirror& mirror, pid_t pid) : pty_(pty), mirror_(mirror), pid_(pid) {}
+  Session(PseudoTerminal& pty, ScreenMirror& mirror, pid_t pid, const ChildSignals& signals)
+      : pty_(pty), mirror_(mirror), pid_(pid), signals_(signals) {}
   ~Session() {
     if (!reaped_) end();
   }
@@ -62,7 +68,11 @@ class Session {
     for (;;) {
       if (drain()) continue;
       if (reaped_ || childEnded()) break;
-      if (headless ? keyForWaitingChild() : keyTyped()) continue;
+      if (signals_.received()) {
+        if (outlivedSignal()) break;
+      } else if (headless ? keyForWaitingChild() : keyTyped()) {
+        continue;
+      }
       if (waitForOutput(kIdlePollMs) < 0) break;
     }
     lastOutput();
@@ -93,6 +103,15 @@ class Session {
     return any;
   }
 
+  // An ending signal was passed on: the child is given a while to end by
+  // it before its terminal is hung up.
+  bool outlivedSignal() {
+    if (signalledAt_ == Clock::time_point{}) signalledAt_ = Clock::now();
+    if (Clock::now() - signalledAt_ < kSignalGrace) return false;
+    end();
+    return true;
+  }
+
   bool childEnded() {
     int status = 0;
     pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -105,20 +124,31 @@ class Session {
   }
 
   // Headless: the next script key, when the child waits for one and has
-  // taken the last (its processes ran since, or the terminal echoed, or a
-  // while passed: a key that only adds to a line being typed wakes nobody).
+  // taken the last.
   bool keyForWaitingChild() {
     if (pty_.unread() > 0) return false;
     SessionLook look = lookAtSession(pid_);
     if (!look.waitsForInput) return false;
-    if (delivered_ && look.switches == switchesAtKey_ && !outputSinceKey_ && Clock::now() - keyTime_ < kKeyTakenAfter)
-      return false;
+    if (delivered_ && !lastKeyTaken(look)) return false;
     if (!deliver()) return false;
     delivered_ = true;
     outputSinceKey_ = false;
-    switchesAtKey_ = look.switches;
+    progressAtKey_ = look.progress;
     keyTime_ = Clock::now();
     return true;
+  }
+
+  // A key's bytes can still be on their way to the child's side, counted
+  // neither as unread nor as taken, while the child sleeps on; so only a
+  // read done since it was sent shows that a raw reader took it (output or
+  // time prove nothing: under load the bytes can take long).
+  // A key that only adds to a line being typed wakes nobody: its echo, or
+  // a while, has to do (a line is read whole, so keys cannot run together).
+  bool lastKeyTaken(const SessionLook& look) const {
+    if (look.progress != progressAtKey_) return true;
+    auto since = Clock::now() - keyTime_;
+    if (pty_.readsLines()) return outputSinceKey_ || since >= kLineKeyTakenAfter;
+    return since >= kRawKeyGivenUpAfter;
   }
 
   bool keyTyped() {
@@ -167,6 +197,7 @@ class Session {
     if (reaped_) return -1;
     pollfd p{pty_.master, POLLIN, 0};
     int n = poll(&p, 1, ms);
+    if (n < 0 && errno == EINTR) return 0;  // a signal (a resize, one to pass on)
     if (n > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) return -1;
     return n;
   }
@@ -215,9 +246,11 @@ class Session {
   PseudoTerminal& pty_;
   ScreenMirror& mirror_;
   pid_t pid_;
+  const ChildSignals& signals_;
+  Clock::time_point signalledAt_{};
   bool delivered_ = false;
   bool outputSinceKey_ = false;
-  uint64_t switchesAtKey_ = 0;
+  uint64_t progressAtKey_ = 0;
   Clock::time_point keyTime_{};
   bool reaped_ = false;
   int exitCode_ = 255;
@@ -230,12 +263,20 @@ int runOnScreen(dos::SpawnRequest request, int& exitCode) {
   if (int err = pty.open()) return err;
   request.terminal = pty.slavePath;
   useOwnTerminal(request.environment);
-  OwnPresenter presenter;
-  ScreenMirror mirror;
-  pid_t pid = 0;
-  if (int err = dos::spawnChild(request, pid)) return err;
-  Session session(pty, mirror, pid);
-  exitCode = session.run();
+  int ending = 0;
+  {
+    OwnPresenter presenter;
+    ChildSignals signals;  // after the presenter's own handlers, gone before them
+    ScreenMirror mirror;
+    pid_t pid = 0;
+    if (int err = dos::spawnChild(request, pid)) return err;
+    signals.startedGroup(pid);
+    Session session(pty, mirror, pid, signals);
+    exitCode = session.run();
+    ending = signals.received();
+  }
+  // The host program has ended by the signal passed on: so do we, after it.
+  if (ending) endBySignal(ending);
   return 0;
 }
 

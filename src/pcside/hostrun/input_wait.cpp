@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace pcside::hostrun {
@@ -45,20 +46,30 @@ bool isInputCall(long call) {
 
 bool isWaitCall(long call) { return call == SYS_wait4 || call == SYS_waitid; }
 
-uint64_t contextSwitches(const std::string& base) {
-  std::string status;
-  int fd = open((base + "/status").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+// The sum of the numeric fields named in a /proc file ("name: value");
+// false when the file cannot be read.
+bool sumOfFields(const std::string& path, std::initializer_list<const char*> names, uint64_t& total) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   char buf[4096];
   ssize_t n = read(fd, buf, sizeof buf - 1);
   close(fd);
-  if (n <= 0) return 0;
-  status.assign(buf, static_cast<size_t>(n));
-  uint64_t total = 0;
-  for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-    size_t at = status.find(key);
-    if (at != std::string::npos) total += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
+  if (n <= 0) return false;
+  std::string text(buf, static_cast<size_t>(n));
+  for (const char* name : names) {
+    size_t at = text.find(name);
+    if (at != std::string::npos) total += std::strtoull(text.c_str() + at + std::strlen(name), nullptr, 10);
   }
+  return true;
+}
+
+// What a process has read so far. Its context switches are no sure sign of
+// that: a process is shown asleep in a read just before the switch it
+// sleeps by is counted.
+uint64_t progressOf(const std::string& base) {
+  uint64_t total = 0;
+  if (!sumOfFields(base + "/io", {"rchar:"}, total))
+    sumOfFields(base + "/status", {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}, total);
   return total;
 }
 
@@ -81,7 +92,7 @@ SessionLook lookAtSession(pid_t session) {
     if (std::sscanf(stat.c_str() + paren + 1, " %c %ld %ld %ld", &state, &parent, &group, &sid) != 4 || sid != session)
       continue;
     if (state == 'Z') continue;
-    look.switches += contextSwitches(base);
+    look.progress += progressOf(base);
     if (state != 'S') {
       busy = true;
       break;

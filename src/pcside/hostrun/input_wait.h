@@ -12,8 +12,9 @@ namespace pcside::hostrun {
 
 struct SessionLook {
   bool waitsForInput = false;
-  uint64_t switches = 0;  // context switches of its processes so far: a key
-                          // was taken once they have slept again
+  // Bytes its processes have read so far (where the kernel does not show
+  // that, their context switches): a key was taken once this moved.
+  uint64_t progress = 0;
 };
 
 SessionLook lookAtSession(pid_t session);

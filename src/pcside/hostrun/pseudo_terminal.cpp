@@ -50,4 +50,9 @@ int PseudoTerminal::unread() const {
   return n;
 }
 
+bool PseudoTerminal::readsLines() const {
+  termios t{};
+  return slave >= 0 && tcgetattr(slave, &t) == 0 && (t.c_lflag & ICANON);
+}
+
 }  // namespace pcside::hostrun

@@ -18,8 +18,12 @@ struct PseudoTerminal {
   // Opens the pair (80 columns, 25 lines, UTF-8 input); an errno value on failure.
   int open();
   void closeSlave();
-  // Bytes typed that the child has not read yet.
+  // Bytes typed that the child has not read yet (in the line mode: of
+  // whole lines). Bytes just written to the master may still be on their
+  // way and are not counted.
   int unread() const;
+  // Whether the child reads whole lines (the terminal's canonical mode).
+  bool readsLines() const;
 };
 
 }  // namespace pcside::hostrun
