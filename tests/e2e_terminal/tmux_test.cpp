@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "support/run_fixture.h"
 #include "support/test_machine.h"
+#include "tmux_server_guard.h"
 
 namespace {
 
@@ -74,16 +76,19 @@ class Tmux : public ::testing::Test {
     folder_ = testsupport::makeMachineWithTestPrograms(&error);
     ASSERT_FALSE(folder_.empty()) << error;
     machine_ = folder_ + "/m";
-    socket_ = "pcside-e2e-" + std::to_string(getpid());
+    socket_ = folder_ + "/tmux.socket";  // the test's own server
+    guard_ = std::make_unique<e2e::TmuxServerGuard>(socket_);
+    ASSERT_TRUE(guard_->watching());
   }
 
   void TearDown() override {
     if (!socket_.empty()) tmux("kill-server");
+    guard_.reset();
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
   int tmux(const std::string& args, std::string* out = nullptr) {
-    return shell("env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args, out);
+    return shell("env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 tmux -u -S " + socket_ + " -f /dev/null " + args, out);
   }
 
   // A script that runs a program on the machine and records the terminal's
@@ -216,6 +221,7 @@ class Tmux : public ::testing::Test {
   }
 
   std::string bin_, folder_, machine_, socket_;
+  std::unique_ptr<e2e::TmuxServerGuard> guard_;
   int columns_ = 80, rows_ = 25;
 };
 
