@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/dos/inherited_handles.h"
 
 namespace pcside::dos {
@@ -64,6 +65,7 @@ void resetHandleTable() {
     if (t[i].used && (i >= 5 || t[i].fd > 2)) closeFile(i);
   }
   t = freshTable();
+  hostfs::closeFolderDescriptor();  // an abandoned search's folder
 }
 
 int handlesInUse() {

@@ -11,6 +11,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/dos_time.h"
+#include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 
@@ -72,11 +73,11 @@ std::string labelText(const DriveSlot& slot) {
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-uint8_t attributesOf(hostfs::ListedEntry& entry, const std::string& host, const std::string& hostName,
+uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry, const std::string& hostName,
                      const struct stat& st) {
   if (entry.attributesKnown && sameTime(entry.attributesCtime, st.st_ctim)) return entry.attributes;
   bool follows = false;
-  uint8_t attribute = entryAttributes(host, hostName, st, entry.outsideLink, &follows);
+  uint8_t attribute = entryAttributes(listing.hostDir + "/" + hostName, hostName, st, entry.outsideLink, &follows);
   entry.attributesKnown = follows;
   entry.attributesCtime = st.st_ctim;
   entry.attributes = attribute;
@@ -101,15 +102,12 @@ int advanceEntries(SearchRecord& record, Search& search, const names::Fcb& patte
   std::shared_ptr<hostfs::Listing> listing;
   EntryIterator it = nextEntry(search, listing);
   if (listing) {
-    std::string host = search.folder.host() + "/";
-    size_t prefix = host.size();
     for (; it != listing->byHost.end(); ++it) {
       if (!names::matches(pattern, it->second.fcb)) continue;
-      host.resize(prefix);
-      host += it->first;
       struct stat st {};
-      if (stat(host.c_str(), &st) != 0) continue;  // gone since the folder was read
-      uint8_t attribute = attributesOf(it->second, host, it->first, st);
+      if (hostfs::statEntry(listing->hostDir, listing->stamp.key, it->first, st) != 0)
+        continue;  // gone since the folder was read
+      uint8_t attribute = attributesOf(*listing, it->second, it->first, st);
       if (!maskAllows(attribute, mask)) continue;
       fillFromStat(record, it->second.dosName, attribute, st);
       search.started = true;
@@ -119,6 +117,7 @@ int advanceEntries(SearchRecord& record, Search& search, const names::Fcb& patte
     }
   }
   search = Search{};  // done: the slot holds nothing more
+  hostfs::closeFolderDescriptor();
   return kNoMoreFiles;
 }
 
