@@ -107,7 +107,13 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
     // A new file gets its upper-case DOS name; O_EXCL and O_NOFOLLOW keep a
     // link that DOS does not see from being written through.
     host = folder.hostOf(names::hostNameFor(dosName));
+    // On a sized drive the used figure is brought up to date before the new
+    // (empty) file changes the folder, and stamped after it, so the file does
+    // not make the next look walk the whole drive again.
+    bool sized = folder.drive.slot->sizeBytes > 0;
+    if (sized) hostfs::usedBytes(folder.drive, sizedGeometry(*folder.drive.slot).clusterBytes());
     fd = open(host.c_str(), hostFlags(kOpenReadWrite) | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd >= 0 && sized) hostfs::adjustUsedBytes(folder.drive, 0);
   }
   if (fd < 0) return dosError(errno, kPathNotFound);
   if (!entry) hostfs::noteAdded(folder.host(), names::hostNameFor(dosName), dosName);
