@@ -13,6 +13,7 @@
 
 #include "pcside/demo_machine.h"
 #include "pcside/dos/dos.h"
+#include "pcside/dos/image/image_lock.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
 
@@ -34,6 +35,12 @@ std::string bootMachine(const std::string& folder, const std::string& machineFil
       return iniPath + ": drive " + std::string(1, d.letter) + ": may not be the system folder " + d.path;
   if (!createMachine(machineFile)) return machineFile + ": cannot create the machine (" + std::strerror(errno) + ")";
   applySettings(settings, machine());
+  err = dos::image::lockImageDrives(machine());
+  if (!err.empty()) {
+    detachMachine();
+    unlink(machineFile.c_str());
+    return err;
+  }
   std::strncpy(machine().machineFolder, base.c_str(), sizeof machine().machineFolder - 1);
   if (out) *out = settings;
   return "";

@@ -28,7 +28,7 @@ constexpr int kHandOverScreenBytes = 4352;
 constexpr int kHandOverModesBytes = 128;
 constexpr int kHandOverSequenceBytes = 256;
 
-enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4 };
+enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4, Image = 5 };
 
 // Where a finished print job goes: appended to a file, fed to a host
 // command, or made into a PDF in a folder.
@@ -39,9 +39,10 @@ struct DriveSlot {
   uint8_t readOnly;
   char label[12];             // volume label, at most 11 characters, "" for none
   uint64_t sizeBytes;         // 0: size and free space come from the host
-  char hostPath[kHostPathSize];
+  char hostPath[kHostPathSize];   // the folder, or the image file of an image drive
   char rootReal[kHostPathSize];   // hostPath resolved, once per power-on ("" until it exists)
   char currentDir[kDosPathSize];  // without drive and leading backslash, "" is the root
+  uint32_t imageGeneration;       // bumped by every write to an image drive
 };
 
 enum class AmigaSidecars : uint8_t { None = 0, Kept = 1, Always = 2 };

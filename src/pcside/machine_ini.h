@@ -1,7 +1,8 @@
 // machine.ini: the settings of a machine folder.
 //
-//   [drive C]            path (relative to the folder), kind floppy|fixed|jlink|ram,
-//                        label, size (bytes, or with K/M/G), readonly yes|no
+//   [drive C]            path (relative to the folder), kind floppy|fixed|jlink|ram|image,
+//                        label, size (bytes, or with K/M/G), readonly yes|no;
+//                        an image drive's path is a FAT disk image file
 //   [display]            adapter colour|mono, background blink|bright
 //   [bios]               model (hex byte), memory (K), floppies, printers
 //   [dos]                path, comspec, shell (DOS path of the program `pcside run`

@@ -17,7 +17,7 @@ TEST(MachineIni, ErrorsNameTheFileTheLineAndWhatIsWrong) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"[drive C]\npath = c\nkind = tape\n", "m.ini:3: kind must be floppy, fixed, jlink or ram, not 'tape'"},
+      {"[drive C]\npath = c\nkind = tape\n", "m.ini:3: kind must be floppy, fixed, jlink, ram or image, not 'tape'"},
       {"[drive 7]\n", "m.ini:1: a drive section needs a letter A to P"},
       {"path = c\n", "m.ini:1: 'path' stands before any section"},
       {"[display]\nadapter = plasma\n", "m.ini:2: adapter must be colour or mono"},

@@ -12,6 +12,8 @@
 #include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -30,6 +32,7 @@ int getCurrentDirectory(int drive, std::string& path) {
 }
 
 int changeDirectory(std::string_view path) {
+  if (image::imageDriveOf(path) >= 0) return image::changeDirectory(path);
   Folder folder;
   if (int err = resolveFolder(path, folder)) return err;
   std::string dos = folder.dosPath();
@@ -41,6 +44,7 @@ int changeDirectory(std::string_view path) {
 }
 
 int makeDirectory(std::string_view path) {
+  if (image::imageDriveOf(path) >= 0) return image::makeDirectory(path);
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);
@@ -62,6 +66,7 @@ int makeDirectory(std::string_view path) {
 }
 
 int removeDirectory(std::string_view path) {
+  if (image::imageDriveOf(path) >= 0) return image::removeDirectory(path);
   Folder folder;
   if (int err = resolveFolder(path, folder)) return err;
   if (folder.isRoot()) return kAccessDenied;

@@ -7,6 +7,8 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -39,6 +41,7 @@ ReportedSpace reportedHostSpace(uint64_t totalBytes, uint64_t freeBytes, uint64_
 int diskSpace(int drive, DiskSpace& space) {
   Drive d;
   if (int err = openDriveNumber(drive, d)) return err;
+  if (d.slot->kind == DriveKind::Image) return image::diskSpace(d.index, space);
   Geometry geometry{};
   if (d.slot->sizeBytes > 0) {
     geometry = sizedGeometry(*d.slot);
@@ -65,8 +68,16 @@ int diskSpace(int drive, DiskSpace& space) {
 int volumeLabel(int drive, std::string& label) {
   Drive d;
   if (int err = openDriveNumber(drive, d)) return err;
+  if (d.slot->kind == DriveKind::Image) return image::volumeLabel(d.index, label);
   label = names::upper(std::string_view(d.slot->label, strnlen(d.slot->label, sizeof d.slot->label)));
   return kOk;
+}
+
+int setVolumeLabel(int drive, const std::string& label) {
+  Drive d;
+  if (int err = openDriveNumber(drive, d)) return err;
+  if (d.slot->kind != DriveKind::Image) return kAccessDenied;
+  return image::setVolumeLabel(d.index, names::upper(label));
 }
 
 }  // namespace pcside::dos

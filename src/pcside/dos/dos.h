@@ -102,6 +102,9 @@ struct DiskSpace {
 int diskSpace(int drive, DiskSpace& space);  // drive: 0 = current, 1 = A:
 // The volume label of a drive (0 = current, 1 = A:), "" when it has none.
 int volumeLabel(int drive, std::string& label);
+// Sets the label of an image drive ("" removes it). A host-folder drive's
+// label comes from machine.ini: 5 there.
+int setVolumeLabel(int drive, const std::string& label);
 
 // Files. Handles 0-4 are the standard devices; 1 and 2 write to the console.
 using Handle = int;

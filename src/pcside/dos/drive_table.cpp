@@ -69,7 +69,9 @@ int openDrive(int index, Drive& drive) {
   drive.slot = &slot;
   const char* real = resolvedRoot(slot);
   struct stat st {};
-  if (!real || stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) return kDriveNotReady;
+  if (!real || stat(real, &st) != 0) return kDriveNotReady;
+  // An image drive is ready while its image file is there; the image services read it.
+  if (slot.kind == DriveKind::Image ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) return kDriveNotReady;
   drive.rootReal = real;
   return kOk;
 }

@@ -26,6 +26,8 @@
 #include "pcside/hostrun/program_kind.h"
 #include "pcside/machine_guard.h"
 #include "pcside/terminal/terminal.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -113,6 +115,12 @@ int runAndWait(const std::string& program, const std::string& dosPath, const std
 }  // namespace
 
 int exec(std::string_view programPath, std::string_view tail, int& exitCode) {
+  if (image::imageDriveOf(programPath) >= 0) {
+    // What an image holds are DOS programs, which this machine cannot run.
+    uint8_t attributes = 0;
+    int err = image::getAttributes(programPath, attributes);
+    return err ? err : (attributes & kDirectory) ? kAccessDenied : kInvalidFormat;
+  }
   Target target;
   if (int err = splitPath(programPath, target)) return err;
   LastName last = classifyLast(target.last);

@@ -13,6 +13,8 @@
 #include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -55,6 +57,7 @@ int moveEntry(const std::string& from, const std::string& to) {
 }  // namespace
 
 int deleteFile(std::string_view path) {
+  if (image::imageDriveOf(path) >= 0) return image::deleteFile(path);
   Found found;
   if (int err = findExisting(path, found)) return err;
   if (S_ISDIR(found.st.st_mode)) return kAccessDenied;
@@ -69,6 +72,7 @@ int deleteFile(std::string_view path) {
 }
 
 int renameFile(std::string_view from, std::string_view to) {
+  if (image::imageDriveOf(from) >= 0) return image::renameFile(from, to);
   Found source;
   if (int err = findExisting(from, source)) return err;
   Target target;
@@ -92,6 +96,7 @@ int renameFile(std::string_view from, std::string_view to) {
 }
 
 int getAttributes(std::string_view path, uint8_t& attributes) {
+  if (image::imageDriveOf(path) >= 0) return image::getAttributes(path, attributes);
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);
@@ -111,6 +116,7 @@ int getAttributes(std::string_view path, uint8_t& attributes) {
 }
 
 int setAttributes(std::string_view path, uint8_t attributes) {
+  if (image::imageDriveOf(path) >= 0) return image::setAttributes(path, attributes);
   Found found;
   if (int err = findExisting(path, found)) return err;
   bool directory = S_ISDIR(found.st.st_mode);
@@ -168,6 +174,7 @@ int fullPath(std::string_view path, std::string& full) {
 }
 
 int hostPath(std::string_view path, std::string& host) {
+  if (image::imageDriveOf(path) >= 0) return kAccessDenied;  // its files have no host path
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);

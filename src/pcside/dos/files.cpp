@@ -17,6 +17,8 @@
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
 #include "pcside/printer/lpt1.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -136,6 +138,7 @@ int createOrTruncate(const Target& target, const std::string& dosName, uint8_t a
 int openFile(std::string_view path, int mode, Handle& handle) {
   int access = mode & 7;  // the sharing and inheritance bits have no meaning here
   if (access > kOpenReadWrite) return kInvalidAccess;
+  if (image::imageDriveOf(path) >= 0) return image::openFile(path, access, handle);
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);
@@ -154,6 +157,7 @@ int openFile(std::string_view path, int mode, Handle& handle) {
 
 int createFile(std::string_view path, uint8_t attributes, Handle& handle) {
   if (attributes & (kVolumeLabel | kDirectory)) return kAccessDenied;
+  if (image::imageDriveOf(path) >= 0) return image::createFile(path, attributes, handle);
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);
@@ -176,6 +180,7 @@ int readFile(Handle handle, void* buffer, size_t count, size_t& done) {
   if (!file) return kInvalidHandle;
   if (file->access == kOpenWrite) return kAccessDenied;
   if (file->device != DeviceKind::None) return deviceRead(*file, buffer, count, done);
+  if (file->image) return image::readFile(*file, buffer, count, done);
   ssize_t n;
   do n = read(file->fd, buffer, count);
   while (n < 0 && errno == EINTR);
@@ -190,6 +195,7 @@ int writeFile(Handle handle, const void* buffer, size_t count, size_t& done) {
   if (!file) return kInvalidHandle;
   if (file->access == kOpenRead) return kAccessDenied;
   if (file->device != DeviceKind::None) return deviceWrite(*file, buffer, count, done);
+  if (file->image) return image::writeFile(*file, buffer, count, done);
   // The position only matters for a size limit or a truncation.
   off_t pos = 0;
   if (file->limited || count == 0) {
@@ -225,6 +231,7 @@ int seekFile(Handle handle, int64_t offset, int whence, uint64_t& position) {
     position = 0;
     return kOk;
   }
+  if (file->image) return image::seekFile(*file, offset, whence, position);
   off_t r = lseek(file->fd, static_cast<off_t>(offset), whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END);
   if (r < 0) return kInvalidFunction;
   position = static_cast<uint64_t>(r);
@@ -234,6 +241,11 @@ int seekFile(Handle handle, int64_t offset, int whence, uint64_t& position) {
 int closeFile(Handle handle) {
   OpenFile* file = openFileOf(handle);
   if (!file) return kInvalidHandle;
+  if (file->image) {
+    int err = image::closeFile(*file);
+    freeHandle(handle);
+    return err;
+  }
   countGrowth(*file);
   if (file->fd >= 0) close(file->fd);
   if (file->device == DeviceKind::Printer) printer::endJob();
@@ -250,6 +262,7 @@ int getFileTime(Handle handle, uint16_t& time, uint16_t& date) {
   OpenFile* file = openFileOf(handle);
   if (!file) return kInvalidHandle;
   struct stat st {};
+  if (file->image) return image::getFileTime(*file, time, date);
   if (file->device != DeviceKind::None) st.st_mtime = ::time(nullptr);
   else if (fstat(file->fd, &st) != 0) return kAccessDenied;
   packHostTime(st.st_mtime, time, date);
@@ -260,6 +273,7 @@ int setFileTime(Handle handle, uint16_t time, uint16_t date) {
   OpenFile* file = openFileOf(handle);
   if (!file) return kInvalidHandle;
   if (file->device != DeviceKind::None) return kOk;
+  if (file->image) return image::setFileTime(*file, time, date);
   if (machine().drives[file->driveIndex].readOnly) return kWriteProtected;
   struct timespec times[2] = {{0, UTIME_OMIT}, {unpackHostTime(time, date), 0}};
   return futimens(file->fd, times) == 0 ? kOk : dosError(errno, kAccessDenied);

@@ -10,6 +10,10 @@
 
 namespace pcside::dos {
 
+namespace image {
+struct ImageHandle;
+}
+
 enum class DeviceKind : uint8_t { None, Console, Null, Printer, OtherPrinter, Serial, Clock };
 
 struct OpenFile {
@@ -27,6 +31,8 @@ struct OpenFile {
   bool limited = false;
   uint64_t sizeLimit = 0;
   std::shared_ptr<uint64_t> countedBytes;
+  // A file of an image drive (fd stays -1).
+  std::shared_ptr<image::ImageHandle> image;
 };
 
 constexpr int kHandleCount = 20;

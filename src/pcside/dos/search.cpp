@@ -14,6 +14,8 @@
 #include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/image/image_services.h"
 
 namespace pcside::dos {
 namespace {
@@ -157,6 +159,7 @@ int advance(SearchRecord& record, Search& search) {
 }  // namespace
 
 int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record) {
+  if (image::imageDriveOf(path) >= 0) return image::findFirst(path, attributeMask, record);
   std::memset(record.reserved, 0, sizeof record.reserved);
   Target target;
   if (int err = splitPath(path, target)) return err;
@@ -204,6 +207,7 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
 }
 
 int findNext(SearchRecord& record) {
+  if (image::ownsSearch(record)) return image::findNext(record);
   if (record.reserved[kDriveByte] == 0) return kNoMoreFiles;
   uint32_t id = get32(record.reserved + kSearchIdAt);
   Search& search = g_searches[id % kSearchSlots];
