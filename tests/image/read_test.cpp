@@ -2,10 +2,6 @@
 // the tools wrote them: names, attributes, dates, sizes, contents, the
 // label and the free space.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <utime.h>
-
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,20 +45,6 @@ uint64_t mdirFree(const std::string& image) {
   return std::stoull(digits);
 }
 
-void setMtime(const std::string& path, int y, int mo, int d, int h, int mi, int s) {
-  struct tm t {};
-  t.tm_year = y - 1900;
-  t.tm_mon = mo - 1;
-  t.tm_mday = d;
-  t.tm_hour = h;
-  t.tm_min = mi;
-  t.tm_sec = s;
-  t.tm_isdst = -1;
-  struct utimbuf u {};
-  u.actime = u.modtime = mktime(&t);
-  utime(path.c_str(), &u);
-}
-
 class ToolImages : public ::testing::TestWithParam<int> {};
 
 TEST_P(ToolImages, ReadAsTheToolsWroteThem) {
@@ -75,7 +57,7 @@ TEST_P(ToolImages, ReadAsTheToolsWroteThem) {
   writeHostFile(scratch.path("big.bin"), big);
   writeHostFile(scratch.path("Long File Name.txt"), "long");
   writeHostFile(scratch.path("inner.dat"), "inside");
-  setMtime(scratch.path("alpha.txt"), 2001, 2, 3, 4, 5, 6);
+  ASSERT_EQ(run("touch -d '2001-02-03 04:05:06' " + quoted(scratch.path("alpha.txt"))), 0);
   int status = 0;
   mtools("mcopy -m", image, quoted(scratch.path("alpha.txt")) + " " + quoted(scratch.path("big.bin")) + " " +
                                   quoted(scratch.path("Long File Name.txt")) + " ::", &status);

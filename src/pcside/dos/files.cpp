@@ -61,14 +61,6 @@ int settle(Handle handle, int error, OpenFile file) {
   return kOk;
 }
 
-OpenFile deviceFile(const std::string& name, int access, int drive) {
-  OpenFile file;
-  file.device = deviceKindOf(name);
-  file.access = access;
-  file.driveIndex = drive;
-  return file;
-}
-
 int openExisting(const Target& target, const std::string& dosName, int access, OpenFile& file) {
   auto entry = findIn(target.folder, dosName);
   if (!entry) return kFileNotFound;

@@ -83,4 +83,12 @@ DeviceKind deviceKindOf(const std::string& name) {
   return DeviceKind::Serial;  // AUX, COM1-4
 }
 
+OpenFile deviceFile(const std::string& name, int access, int drive) {
+  OpenFile file;
+  file.device = deviceKindOf(name);
+  file.access = access;
+  file.driveIndex = drive;
+  return file;
+}
+
 }  // namespace pcside::dos

@@ -56,5 +56,7 @@ int handlesInUse();
 
 // The device a DOS device name stands for.
 DeviceKind deviceKindOf(const std::string& deviceName);
+// An open device by its DOS name, as opening it on a drive gives it.
+OpenFile deviceFile(const std::string& deviceName, int access, int drive);
 
 }  // namespace pcside::dos

@@ -14,6 +14,7 @@
 #include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/search_record.h"
 #include "pcside/dos/image/image_paths.h"
 #include "pcside/dos/image/image_services.h"
 
@@ -23,12 +24,7 @@ namespace {
 constexpr uint8_t kDeviceAttribute = 0x40;
 constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
 
-// The search's place in the record's reserved bytes.
-constexpr int kDriveByte = 0;    // drive + 1; 0: no search under way
-constexpr int kPatternAt = 1;    // 11 bytes
-constexpr int kMaskByte = 12;
-constexpr int kPositionAt = 13;  // 32 bits
-constexpr int kSearchIdAt = 17;  // 32 bits
+using namespace search_record;
 
 using EntryIterator = std::map<std::string, hostfs::ListedEntry>::iterator;
 
@@ -53,12 +49,6 @@ uint32_t g_lastId = 0;
 
 constexpr uint32_t kFirstEntry = 3;
 
-void put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
-uint32_t get32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, 4);
-  return v;
-}
 
 void fillFromStat(SearchRecord& record, const std::string& name, uint8_t attribute, const struct stat& st) {
   record.attribute = attribute;
@@ -124,8 +114,7 @@ int advanceEntries(SearchRecord& record, Search& search, const names::Fcb& patte
 }
 
 int advance(SearchRecord& record, Search& search) {
-  names::Fcb pattern;
-  std::memcpy(pattern.data(), record.reserved + kPatternAt, pattern.size());
+  names::Fcb pattern = search_record::pattern(record);
   uint8_t mask = record.reserved[kMaskByte];
   for (uint32_t pos = get32(record.reserved + kPositionAt); pos < kFirstEntry; ++pos) {
     put32(record.reserved + kPositionAt, pos + 1);
@@ -198,11 +187,7 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
     }
   }
 
-  record.reserved[kDriveByte] = static_cast<uint8_t>(search.folder.drive.index + 1);
-  std::memcpy(record.reserved + kPatternAt, pattern->data(), pattern->size());
-  record.reserved[kMaskByte] = attributeMask;
-  put32(record.reserved + kPositionAt, 0);
-  put32(record.reserved + kSearchIdAt, id);
+  begin(record, search.folder.drive.index, *pattern, attributeMask, id);
   return advance(record, search);
 }
 

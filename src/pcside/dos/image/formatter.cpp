@@ -15,16 +15,7 @@ namespace pcside::dos::image {
 namespace {
 
 bool writeAt(int fd, uint64_t offset, const void* data, size_t count) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  while (count > 0) {
-    ssize_t n = pwrite(fd, bytes, count, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    offset += static_cast<uint64_t>(n);
-    count -= static_cast<size_t>(n);
-  }
-  return true;
+  return transferAll(true, fd, offset, const_cast<void*>(data), count);
 }
 
 // The partition an existing image's table names, or the whole file.

@@ -17,10 +17,12 @@ namespace {
 // Partition types of FAT12 and FAT16 volumes.
 bool fatPartitionType(uint8_t type) { return type == 0x01 || type == 0x04 || type == 0x06 || type == 0x0E; }
 
-bool preadAll(int fd, uint64_t offset, void* buffer, size_t count) {
+}  // namespace
+
+bool transferAll(bool writing, int fd, uint64_t offset, void* buffer, size_t count) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   while (count > 0) {
-    ssize_t n = pread(fd, bytes, count, static_cast<off_t>(offset));
+    ssize_t n = writing ? pwrite(fd, bytes, count, static_cast<off_t>(offset)) : pread(fd, bytes, count, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes += n;
@@ -29,21 +31,6 @@ bool preadAll(int fd, uint64_t offset, void* buffer, size_t count) {
   }
   return true;
 }
-
-bool pwriteAll(int fd, uint64_t offset, const void* buffer, size_t count) {
-  const auto* bytes = static_cast<const uint8_t*>(buffer);
-  while (count > 0) {
-    ssize_t n = pwrite(fd, bytes, count, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    offset += static_cast<uint64_t>(n);
-    count -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 ImageFile::~ImageFile() {
   if (fd_ >= 0) close(fd_);
@@ -76,7 +63,7 @@ int ImageFile::open(const std::string& path, bool readOnly) {
   uint64_t fileBytes = static_cast<uint64_t>(st.st_size);
   base_ = 0;
   size_ = fileBytes;
-  if (fileBytes < kBootSectorBytes || !preadAll(fd_, 0, boot_, sizeof boot_)) return kGeneralFailure;
+  if (fileBytes < kBootSectorBytes || !transferAll(false, fd_, 0, boot_, sizeof boot_)) return kGeneralFailure;
   if (parseBootSector(boot_, fileBytes)) return kOk;
   // A hard-disk image: the partition table must hold exactly one FAT volume.
   if (boot_[510] != 0x55 || boot_[511] != 0xAA) return kGeneralFailure;
@@ -93,20 +80,20 @@ int ImageFile::open(const std::string& path, bool readOnly) {
   if (found != 1 || start == 0 || start >= fileBytes) return kGeneralFailure;
   base_ = start;
   size_ = std::min(length, fileBytes - start);
-  if (size_ < kBootSectorBytes || !preadAll(fd_, base_, boot_, sizeof boot_)) return kGeneralFailure;
+  if (size_ < kBootSectorBytes || !transferAll(false, fd_, base_, boot_, sizeof boot_)) return kGeneralFailure;
   return parseBootSector(boot_, size_) ? kOk : kGeneralFailure;
 }
 
 int ImageFile::read(uint64_t offset, void* buffer, size_t count) const {
   if (fd_ < 0 || offset > size_ || count > size_ - offset) return kReadFault;
-  return preadAll(fd_, base_ + offset, buffer, count) ? kOk : kReadFault;
+  return transferAll(false, fd_, base_ + offset, buffer, count) ? kOk : kReadFault;
 }
 
 int ImageFile::write(uint64_t offset, const void* buffer, size_t count) {
   if (fd_ < 0) return kWriteFault;
   if (readOnly_) return kWriteProtected;
   if (offset > size_ || count > size_ - offset) return kWriteFault;
-  return pwriteAll(fd_, base_ + offset, buffer, count) ? kOk : kWriteFault;
+  return transferAll(true, fd_, base_ + offset, const_cast<void*>(buffer), count) ? kOk : kWriteFault;
 }
 
 }  // namespace pcside::dos::image

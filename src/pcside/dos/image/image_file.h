@@ -8,6 +8,10 @@
 
 namespace pcside::dos::image {
 
+// Reads or writes all of count bytes at offset of a host file (false when
+// the host fails or the file ends first).
+bool transferAll(bool writing, int fd, uint64_t offset, void* buffer, size_t count);
+
 class ImageFile {
  public:
   ImageFile() = default;

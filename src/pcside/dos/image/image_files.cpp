@@ -16,14 +16,6 @@ void stampNow(DirEntry& e) {
   e.setTimeDate(packTime(t.hour, t.minute, t.second), packDate(t.year, t.month, t.day));
 }
 
-OpenFile deviceFile(const std::string& name, int access, int drive) {
-  OpenFile file;
-  file.device = deviceKindOf(name);
-  file.access = access;
-  file.driveIndex = drive;
-  return file;
-}
-
 OpenFile imageFile(int drive, const Located& found, int access) {
   OpenFile file;
   file.access = access;

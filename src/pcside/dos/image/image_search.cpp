@@ -9,6 +9,7 @@
 #include "pcside/dos/image/image_paths.h"
 #include "pcside/dos/image/image_services.h"
 #include "pcside/dos/names.h"
+#include "pcside/dos/search_record.h"
 
 namespace pcside::dos::image {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 constexpr uint8_t kDeviceAttribute = 0x40;
 constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
 
-// The record's reserved bytes, laid out as the host-folder searches lay them.
-constexpr int kDriveByte = 0;
-constexpr int kPatternAt = 1;
-constexpr int kMaskByte = 12;
-constexpr int kPositionAt = 13;
-constexpr int kSearchIdAt = 17;
+using namespace search_record;
 
 struct Search {
   uint32_t id = 0;
@@ -31,12 +27,6 @@ constexpr size_t kSearchSlots = 64;
 std::array<Search, kSearchSlots> g_searches;
 uint32_t g_lastId = 0;
 
-void put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
-uint32_t get32(const uint8_t* at) {
-  uint32_t v;
-  std::memcpy(&v, at, 4);
-  return v;
-}
 
 bool wanted(const DirEntry& e, uint8_t mask, const names::Fcb& pattern) {
   if (!names::matches(pattern, e.fcb())) return false;
@@ -54,8 +44,7 @@ void fill(SearchRecord& record, const DirEntry& e) {
 }
 
 int advance(SearchRecord& record, Search& search) {
-  names::Fcb pattern;
-  std::memcpy(pattern.data(), record.reserved + kPatternAt, pattern.size());
+  names::Fcb pattern = search_record::pattern(record);
   uint8_t mask = record.reserved[kMaskByte];
   for (uint32_t pos = get32(record.reserved + kPositionAt); pos < search.entries.size(); ++pos) {
     const DirEntry& e = search.entries[pos];
@@ -106,11 +95,7 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
   search = Search{};
   search.id = id;
   for (const Located& l : entries) search.entries.push_back(l.entry);
-  record.reserved[kDriveByte] = static_cast<uint8_t>(target.folder.drive + 1);
-  std::memcpy(record.reserved + kPatternAt, pattern->data(), pattern->size());
-  record.reserved[kMaskByte] = attributeMask;
-  put32(record.reserved + kPositionAt, 0);
-  put32(record.reserved + kSearchIdAt, id);
+  begin(record, target.folder.drive, *pattern, attributeMask, id);
   return advance(record, search);
 }
 

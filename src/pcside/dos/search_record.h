@@ -1,0 +1,41 @@
+// Where a directory search keeps its place in the reserved bytes of the
+// search record, the same for every kind of drive.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "pcside/dos/dos.h"
+#include "pcside/dos/names.h"
+
+namespace pcside::dos::search_record {
+
+constexpr int kDriveByte = 0;    // drive + 1; 0: no search under way
+constexpr int kPatternAt = 1;    // 11 bytes
+constexpr int kMaskByte = 12;
+constexpr int kPositionAt = 13;  // 32 bits
+constexpr int kSearchIdAt = 17;  // 32 bits
+
+inline void put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+inline uint32_t get32(const uint8_t* at) {
+  uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+// A search that starts: its drive, pattern, mask and id, at position 0.
+inline void begin(SearchRecord& record, int drive, const names::Fcb& pattern, uint8_t mask, uint32_t id) {
+  record.reserved[kDriveByte] = static_cast<uint8_t>(drive + 1);
+  std::memcpy(record.reserved + kPatternAt, pattern.data(), pattern.size());
+  record.reserved[kMaskByte] = mask;
+  put32(record.reserved + kPositionAt, 0);
+  put32(record.reserved + kSearchIdAt, id);
+}
+
+inline names::Fcb pattern(const SearchRecord& record) {
+  names::Fcb fcb;
+  std::memcpy(fcb.data(), record.reserved + kPatternAt, fcb.size());
+  return fcb;
+}
+
+}  // namespace pcside::dos::search_record
