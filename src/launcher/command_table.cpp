@@ -13,6 +13,7 @@ const std::vector<const Command*>& commandTable() {
       &amigaListCommand(),
       &printCommand(),
       &amigaImageCommand(),
+      &imageCommand(),
   };
   return table;
 }

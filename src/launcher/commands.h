@@ -11,5 +11,6 @@ const Command& screenCommand();
 const Command& amigaListCommand();
 const Command& printCommand();
 const Command& amigaImageCommand();
+const Command& imageCommand();
 
 }  // namespace launcher

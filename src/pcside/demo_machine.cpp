@@ -5,10 +5,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "pcside/dos/dos.h"
+#include "pcside/dos/image/formatter.h"
 #include "pcside/dos/program_marker.h"
 
 namespace pcside {
@@ -64,6 +68,26 @@ std::string dosText(const std::vector<std::string>& lines) {
   return s;
 }
 
+// A: a 360K diskette with a few files, B: an empty 720K one.
+std::string writeDemoDiskettes(const std::string& folder) {
+  uint32_t serial = static_cast<uint32_t>(time(nullptr));
+  for (auto [name, size, label] : {std::tuple{"/a.img", 360u, "DEMO DISK"}, std::tuple{"/b.img", 720u, ""}})
+    if (std::string err = dos::image::createImage(folder + name, size * 1024ull, label, serial++); !err.empty())
+      return folder + name + ": " + err;
+  const uint16_t date = dos::packDate(1991, 3, 14), time = dos::packTime(10, 30, 0);
+  const std::pair<const char*, std::string> files[] = {
+      {"README.TXT", dosText({"A 360K diskette in drive A: of the demo machine.", "",
+                              "Try V (Verify) for CHKDSK, Y (Copy) for DISKCOPY onto B:,",
+                              "and Z (Initialize) on B: for FORMAT."})},
+      {"LETTER.TXT", dosText({"Dear reader,", "", "this letter was kept on a floppy disk."})},
+      {"NUMBERS.DAT", std::string("0123456789\r\n", 12)},
+  };
+  for (const auto& [name, content] : files)
+    if (std::string err = dos::image::putRootFile(folder + "/a.img", name, content, time, date); !err.empty())
+      return folder + "/a.img: " + err;
+  return "";
+}
+
 }  // namespace
 
 std::string demoConfiguration() {
@@ -97,7 +121,7 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
     return folder + "/machine.ini already exists; not overwritten";
   const std::string c = folder + "/c";
   for (const std::string& dir :
-       {c + "/VARNOK", c + "/JANUS", c + "/DOS", c + "/DOCS", folder + "/a", folder + "/b",
+       {c + "/VARNOK", c + "/JANUS", c + "/DOS", c + "/DOCS",
         folder + "/h", folder + "/amiga/ram", folder + "/amiga/dh0/Work", folder + "/amiga/dh0/JL", folder + "/amiga/df0"})
     if (!makeFolders(dir)) return dir + ": cannot be made (" + std::strerror(errno) + ")";
 
@@ -112,6 +136,8 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   for (const char* name : {"AREAD", "AWRITE", "JLINK", "ATIME", "AMOUSE"})
     program(c + "/JANUS/" + name + ".EXE", name);
   program(c + "/COMMAND.COM", "COMMAND");
+  for (const char* name : {"FORMAT", "CHKDSK", "DISKCOPY", "LABEL"})
+    program(c + "/DOS/" + name + ".EXE", name);
   ok = writeText(c + "/VARNOK/VARNOKSW.CFG", demoConfiguration()) && ok;
 
   // Host tools behind the DOS names the configuration gives.
@@ -157,11 +183,14 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   ok = writeText(folder + "/amiga/dh0/readme.txt", "The Amiga hard disk DH0:.\n") && ok;
   ok = writeText(folder + "/amiga/df0/disk.info", "A floppy in DF0:.\n") && ok;
   if (!ok) return folder + ": the demo files cannot be written (" + std::strerror(errno) + ")";
+  if (std::string err = writeDemoDiskettes(folder); !err.empty()) return err;
 
   const std::string ini =
       "; A PC side on host folders. Paths are relative to this folder.\n"
-      "[drive A]\npath = a\nkind = floppy\nsize = 360K\n\n"
-      "[drive B]\npath = b\nkind = floppy\nsize = 720K\n\n"
+      "; kind = image: a FAT disk image file (FORMAT, CHKDSK, DISKCOPY and LABEL\n"
+      "; work on these; `pcside image new FILE SIZE` makes more)\n"
+      "[drive A]\npath = a.img\nkind = image\n\n"
+      "[drive B]\npath = b.img\nkind = image\n\n"
       "[drive C]\npath = c\nkind = fixed\nlabel = PCSIDE\nsize = 20M\n\n"
       "[drive H]\npath = h\nkind = ram\nlabel = RAMDISK\nsize = 512K\n\n"
       "[display]\nadapter = colour\nbackground = blink\n\n"

@@ -38,7 +38,7 @@ TEST(Completion, OffersTheLaunchersCommandsOptionsAndFolders) {
     std::string typed;
     std::string offered;
   } cases[] = {
-      {pcside + " ", "--help --version amiga-image amiga-list help init print run screen "},
+      {pcside + " ", "--help --version amiga-image amiga-list help image init print run screen "},
       {pcside + " r", "run "},
       {pcside + " help s", "screen "},
       {pcside + " run --k", "--keys --keys-file "},

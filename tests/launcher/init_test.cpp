@@ -28,8 +28,8 @@ TEST(Init, MakesAReadyMachineAndNeverOverwritesOne) {
   std::string pcside = testsupport::binFolder() + "/pcside";
   ASSERT_EQ(testsupport::runCommand("'" + pcside + "' init '" + demo.path + "'"), 0);
   for (const char* f : {"machine.ini", "c/VARNOK/VARNOKSW.EXE", "c/VARNOK/VARNOKSW.CFG", "c/VARNOK/QUIRZA.EXE",
-                        "c/VARNOK/MORVA14.EXE", "c/JANUS/AREAD.EXE", "c/JANUS/JLINK.EXE", "a",
-                        "b", "amiga/ram", "amiga/dh0/Work/notes.txt", "amiga/dh0/JL", "amiga/df0"})
+                        "c/VARNOK/MORVA14.EXE", "c/JANUS/AREAD.EXE", "c/JANUS/JLINK.EXE", "a.img",
+                        "b.img", "c/DOS/FORMAT.EXE", "c/DOS/CHKDSK.EXE", "amiga/ram", "amiga/dh0/Work/notes.txt", "amiga/dh0/JL", "amiga/df0"})
     EXPECT_TRUE(fs::exists(demo.path + "/" + f)) << f;
   std::string out;
   EXPECT_EQ(testsupport::runCommand("'" + pcside + "' init '" + demo.path + "'", &out), 1);

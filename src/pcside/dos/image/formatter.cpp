@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "pcside/dos/dos_time.h"
 #include "pcside/dos/image/dir_entry.h"
 #include "pcside/dos/image/image_file.h"
 
@@ -49,7 +52,9 @@ std::string layDown(int fd, uint64_t base, const Bpb& bpb, const std::string& la
     names::Fcb name;
     name.fill(' ');
     std::memcpy(name.data(), label.data(), std::min<size_t>(label.size(), name.size()));
-    DirEntry e = DirEntry::make(name, 0x08, 0, 0);
+    uint16_t time = 0, date = 0;
+    packHostTime(::time(nullptr), time, date);
+    DirEntry e = DirEntry::make(name, 0x08, time, date);
     if (!writeAt(fd, base + layout.rootOffset, e.raw.data(), e.raw.size())) return std::strerror(errno);
   }
   return fsync(fd) == 0 ? "" : std::strerror(errno);

@@ -23,3 +23,13 @@ std::string createImage(const std::string& path, uint64_t bytes, const std::stri
 bool parseImageSize(const std::string& text, uint64_t& bytes);
 
 }  // namespace pcside::dos::image
+
+namespace pcside::dos::image {
+
+// Puts a file into the root of an image that no machine has open (for
+// machine folders made ready with files on their diskettes). Returns "" or
+// what went wrong.
+std::string putRootFile(const std::string& imagePath, const std::string& dosName, const std::string& content,
+                        uint16_t time, uint16_t date);
+
+}  // namespace pcside::dos::image

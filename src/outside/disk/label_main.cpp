@@ -1,0 +1,4 @@
+#include "outside/disk/tools.h"
+#include "pcside/runtime.h"
+
+int main(int c, char** v) { return pcside::runProgram(c, v, [](const std::string& tail) { pcside::halt(disk::label(tail)); }); }
