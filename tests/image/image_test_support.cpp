@@ -21,7 +21,7 @@ Scratch::~Scratch() {
   std::filesystem::remove_all(folder_, ec);
 }
 
-std::string quoted(const std::string& s) {
+std::string shellWord(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
@@ -35,20 +35,20 @@ int run(const std::string& command, std::string* output) {
 
 void mkfs(const std::string& image, int kilobytes, const std::string& options) {
   std::string out;
-  int status = run("/sbin/mkfs.fat " + options + " -C " + quoted(image) + " " + std::to_string(kilobytes), &out);
+  int status = run("/sbin/mkfs.fat " + options + " -C " + shellWord(image) + " " + std::to_string(kilobytes), &out);
   ASSERT_EQ(status, 0) << out;
 }
 
 std::string mtools(const std::string& command, const std::string& image, const std::string& args, int* status) {
   std::string out;
-  int s = run(command + " -i " + quoted(image) + " " + args, &out);
+  int s = run(command + " -i " + shellWord(image) + " " + args, &out);
   if (status) *status = s;
   return out;
 }
 
 std::string fsckProblems(const std::string& image) {
   std::string out;
-  int status = run("/sbin/fsck.fat -n " + quoted(image), &out);
+  int status = run("/sbin/fsck.fat -n " + shellWord(image), &out);
   if (status == 0) return "";
   return "status " + std::to_string(status) + ": " + out;
 }

@@ -22,7 +22,7 @@ class Scratch {
 
 // Runs a host command line (through sh); its status and output.
 int run(const std::string& command, std::string* output = nullptr);
-std::string quoted(const std::string& s);
+std::string shellWord(const std::string& s);
 
 // mkfs.fat -C IMAGE KILOBYTES [options]; fails the test when it fails.
 void mkfs(const std::string& image, int kilobytes, const std::string& options = "");

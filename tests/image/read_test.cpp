@@ -57,13 +57,13 @@ TEST_P(ToolImages, ReadAsTheToolsWroteThem) {
   writeHostFile(scratch.path("big.bin"), big);
   writeHostFile(scratch.path("Long File Name.txt"), "long");
   writeHostFile(scratch.path("inner.dat"), "inside");
-  ASSERT_EQ(run("touch -d '2001-02-03 04:05:06' " + quoted(scratch.path("alpha.txt"))), 0);
+  ASSERT_EQ(run("touch -d '2001-02-03 04:05:06' " + shellWord(scratch.path("alpha.txt"))), 0);
   int status = 0;
-  mtools("mcopy -m", image, quoted(scratch.path("alpha.txt")) + " " + quoted(scratch.path("big.bin")) + " " +
-                                  quoted(scratch.path("Long File Name.txt")) + " ::", &status);
+  mtools("mcopy -m", image, shellWord(scratch.path("alpha.txt")) + " " + shellWord(scratch.path("big.bin")) + " " +
+                                  shellWord(scratch.path("Long File Name.txt")) + " ::", &status);
   ASSERT_EQ(status, 0);
   mtools("mmd", image, "::SUB", &status);
-  mtools("mcopy -m", image, quoted(scratch.path("inner.dat")) + " ::SUB/INNER.DAT", &status);
+  mtools("mcopy -m", image, shellWord(scratch.path("inner.dat")) + " ::SUB/INNER.DAT", &status);
   mtools("mattrib", image, "+h ::ALPHA.TXT", &status);
   mtools("mattrib", image, "+r +s ::SUB/INNER.DAT", &status);
   ASSERT_EQ(status, 0);
@@ -119,10 +119,10 @@ TEST(ToolImages, OneFatPartitionBehindAPartitionTable) {
   writeHostFile(image, mbr);
   ASSERT_EQ(truncate(image.c_str(), (kStart + kSectors) * 512), 0);
   std::string out;
-  ASSERT_EQ(run("/sbin/mkfs.fat --offset=63 -n PARTED " + imagetest::quoted(image) + " 10240", &out), 0) << out;
+  ASSERT_EQ(run("/sbin/mkfs.fat --offset=63 -n PARTED " + shellWord(image) + " 10240", &out), 0) << out;
   writeHostFile(scratch.path("f.txt"), "in a partition");
   int status = 0;
-  mtools("mcopy", image + "@@32256", quoted(scratch.path("f.txt")) + " ::F.TXT", &status);
+  mtools("mcopy", image + "@@32256", shellWord(scratch.path("f.txt")) + " ::F.TXT", &status);
   ASSERT_EQ(status, 0);
 
   auto machine = machineOn(image);

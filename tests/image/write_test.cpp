@@ -195,7 +195,7 @@ TEST(ImageWrites, LongNamesGoWithTheirShortEntry) {
   writeHostFile(scratch.path("A Long Name.txt"), "one");
   writeHostFile(scratch.path("Another Long One.txt"), "two");
   int status = 0;
-  mtools("mcopy", image, quoted(scratch.path("A Long Name.txt")) + " " + quoted(scratch.path("Another Long One.txt")) +
+  mtools("mcopy", image, shellWord(scratch.path("A Long Name.txt")) + " " + shellWord(scratch.path("Another Long One.txt")) +
                              " ::", &status);
   ASSERT_EQ(status, 0);
   auto machine = machineOn(image);
@@ -254,7 +254,7 @@ TEST(ImageWrites, AReadOnlyDriveIsWriteProtected) {
   mkfs(image, 720);
   writeHostFile(scratch.path("f.txt"), "kept");
   int status = 0;
-  mtools("mcopy", image, quoted(scratch.path("f.txt")) + " ::F.TXT", &status);
+  mtools("mcopy", image, shellWord(scratch.path("f.txt")) + " ::F.TXT", &status);
   std::string before = hostFile(image);
   auto machine = machineOn(image, "", true);
   dos::Handle h = -1;

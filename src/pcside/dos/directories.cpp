@@ -48,12 +48,7 @@ int makeDirectory(std::string_view path) {
   Target target;
   if (int err = splitPath(path, target)) return err;
   LastName last = classifyLast(target.last);
-  switch (last.kind) {
-    case NameKind::Name: break;
-    case NameKind::Dots:
-    case NameKind::Device: return kAccessDenied;
-    default: return kPathNotFound;
-  }
+  if (int err = folderNameError(last)) return err;
   if (findIn(target.folder, last.dos)) return kAccessDenied;  // a file or folder of that name
   if (target.folder.drive.slot->readOnly) return kWriteProtected;
   std::string hostName = names::hostNameFor(last.dos);

@@ -106,4 +106,13 @@ LastName classifyLast(std::string_view last) {
   return {NameKind::Name, *name};
 }
 
+int folderNameError(const LastName& last) {
+  switch (last.kind) {
+    case NameKind::Name: return kOk;
+    case NameKind::Dots:
+    case NameKind::Device: return kAccessDenied;
+    default: return kPathNotFound;
+  }
+}
+
 }  // namespace pcside::dos

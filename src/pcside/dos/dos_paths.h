@@ -43,6 +43,9 @@ struct LastName {
   std::string dos;  // the canonical name (Name) or the device (Device)
 };
 LastName classifyLast(std::string_view last);
+// Whether a last component can name a new folder: 0, 5 (dots or a device)
+// or 3 (no name at all, wildcards, a name DOS forbids).
+int folderNameError(const LastName& last);
 
 // The entry a last component names in its folder.
 std::optional<FolderEntry> findIn(const Folder& folder, const std::string& dosName);

@@ -35,12 +35,7 @@ int makeDirectory(std::string_view path) {
   ImageTarget target;
   if (int err = splitImagePath(path, target)) return err;
   LastName last = classifyLast(target.last);
-  switch (last.kind) {
-    case NameKind::Name: break;
-    case NameKind::Dots:
-    case NameKind::Device: return kAccessDenied;
-    default: return kPathNotFound;
-  }
+  if (int err = folderNameError(last)) return err;
   Located clash;
   int lookup = findImageEntry(target.folder, last.dos, clash);
   if (lookup == kOk) return kAccessDenied;
