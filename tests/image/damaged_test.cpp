@@ -114,7 +114,9 @@ TEST(DamagedImages, GiveDosErrorsAndNoCrash) {
     }
     dos::deleteFile("A:\\FILE.TXT");
     dos::DiskSpace space{};
-    if (dos::diskSpace(1, space) == 0) EXPECT_LE(space.freeBytes, space.totalBytes);
+    if (dos::diskSpace(1, space) == 0) {
+      EXPECT_LE(space.freeBytes, space.totalBytes);
+    }
     EXPECT_LE(hostFile(image).size(), bytes.size());
   }
 }

@@ -125,8 +125,8 @@ void recoverLost(Walk& w, bool keepLost) {
       cutChain(w, chain, 0);
       continue;
     }
-    char name[12];
-    std::snprintf(name, sizeof name, "FILE%04d", number++);
+    char name[16];
+    std::snprintf(name, sizeof name, "FILE%04d", number++ % 10000);
     pcside::dos::names::Fcb fcb;
     fcb.fill(' ');
     std::copy(name, name + 8, fcb.begin());
