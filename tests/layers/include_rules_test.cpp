@@ -30,6 +30,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"outside/amiga", {"pcside"}},
     {"outside/janus", {"outside/amiga", "pcside"}},
     {"outside/command", {"outside/janus", "pcside"}},  // the failure colour of the utilities
+    {"outside/disk", {"pcside"}},
     {"launcher", {"outside/amiga", "pcside"}},
 };
 
@@ -37,7 +38,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 // rest of its subfolders is the inside of its modules. The launcher, which
 // powers machines on, may include every PC-side header.
 const std::set<std::string> kPublicModuleHeaders = {
-    "pcside/dos/dos.h", "pcside/dos/file_handle.h", "pcside/dos/dos_time.h", "pcside/printer/lpt1.h"};
+    "pcside/dos/dos.h", "pcside/dos/disk_image.h", "pcside/dos/file_handle.h", "pcside/dos/dos_time.h", "pcside/printer/lpt1.h"};
 
 std::string areaOf(const std::string& path) {
   for (const auto& [area, allowed] : kAllowed)

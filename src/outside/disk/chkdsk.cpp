@@ -9,7 +9,7 @@
 #include "outside/disk/tools.h"
 #include "pcside/bios.h"
 #include "pcside/dos/dos.h"
-#include "pcside/dos/image/mounted.h"
+#include "pcside/dos/disk_image.h"
 #include "pcside/machine.h"
 
 namespace disk {

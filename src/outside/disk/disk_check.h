@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pcside/dos/image/volume.h"
+#include "pcside/dos/disk_image.h"
 
 namespace disk {
 

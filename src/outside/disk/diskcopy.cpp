@@ -4,8 +4,7 @@
 #include "outside/disk/dialogue.h"
 #include "outside/disk/tools.h"
 #include "pcside/dos/dos.h"
-#include "pcside/dos/image/image_file.h"
-#include "pcside/dos/image/mounted.h"
+#include "pcside/dos/disk_image.h"
 #include "pcside/machine.h"
 
 namespace disk {

@@ -5,9 +5,7 @@
 #include "outside/disk/dialogue.h"
 #include "outside/disk/tools.h"
 #include "pcside/dos/dos.h"
-#include "pcside/dos/image/formatter.h"
-#include "pcside/dos/image/mounted.h"
-#include "pcside/dos/names.h"
+#include "pcside/dos/disk_image.h"
 #include "pcside/machine.h"
 
 namespace disk {
