@@ -13,8 +13,9 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-// Longest run of parameter and intermediate bytes we wait for.
-constexpr size_t kMaxSequence = 32;
+// Longest run of parameter and intermediate bytes a key can have (far more
+// than any terminal sends): a longer sequence is no key, however it comes in.
+constexpr size_t kMaxSequence = 256;
 
 // The parameters of a sequence. Only the first few mean anything to a key,
 // but a sequence may carry any number of them (and any run of digits): the
@@ -141,10 +142,13 @@ void KeyDecoder::feed(std::string_view bytes, int64_t nowMs) {
 
 void KeyDecoder::expire(int64_t nowMs) {
   std::optional<int64_t> due = deadline();
-  if (due && nowMs >= *due) drain(true);
+  if (!due || nowMs < *due) return;
+  cutOff_ = 0;  // what comes now is typed afresh
+  drain(true);
 }
 
 std::optional<int64_t> KeyDecoder::deadline() const {
+  if (cutOff_) return lastByteMs_ + kStalledSequenceMs;
   if (pending_.empty()) return std::nullopt;
   int wait = escapePrefixOnly(pending_) ? options_.escTimeoutMs : kStalledSequenceMs;
   return lastByteMs_ + wait;
@@ -159,11 +163,32 @@ std::optional<uint16_t> KeyDecoder::next() {
 
 void KeyDecoder::drain(bool force) {
   while (!pending_.empty()) {
+    if (cutOff_) {
+      skipCutOff();
+      continue;
+    }
     Step s = parse(pending_, force);
     if (s.status == Status::Incomplete) break;
     if (s.status == Status::Key && s.key) keys_.push_back(s.key);
+    if (s.status == Status::CutOff) cutOff_ = s.introducer;
     pending_.erase(0, std::max<size_t>(s.length, 1));
   }
+}
+
+// The rest of a sequence dropped for its length, in whatever reads it comes
+// in: skipped up to and with its final byte, so none of it is read as typing.
+void KeyDecoder::skipCutOff() {
+  auto inBody = [this](char c) {
+    return cutOff_ == 'O' ? (c >= '0' && c <= '9') || c == ';' : c >= 0x20 && c <= 0x3F && c != '$';
+  };
+  size_t i = 0;
+  while (i < pending_.size() && inBody(pending_[i])) ++i;
+  if (i < pending_.size()) {
+    char f = pending_[i];
+    if ((f >= 0x40 && f <= 0x7E) || (cutOff_ == '[' && f == '$')) ++i;
+    cutOff_ = 0;
+  }
+  pending_.erase(0, i);
 }
 
 KeyDecoder::Step KeyDecoder::parseExtra(std::string_view b) const {
@@ -261,12 +286,13 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view b, size_t at, bool alt, b
   size_t paramsEnd = j;
   while (j < b.size() && b[j] >= 0x20 && b[j] <= 0x2F && b[j] != '$') ++j;
   if (j >= b.size()) {
-    if (force || j - at > kMaxSequence) return {Status::Dropped, b.size(), 0};
+    if (force) return {Status::Dropped, b.size(), 0};
+    if (j - at > kMaxSequence) return {Status::CutOff, b.size(), 0, '['};
     return {Status::Incomplete, 0, 0};
   }
   char f = b[j];
   if (f == '$' || (f >= 0x40 && f <= 0x7E)) {
-    if (j != paramsEnd) return {Status::Dropped, j + 1, 0};
+    if (j != paramsEnd || j - at > kMaxSequence) return {Status::Dropped, j + 1, 0};
     uint16_t key = csiKey(b.substr(at, paramsEnd - at), f, alt);
     return {key ? Status::Key : Status::Dropped, j + 1, key};
   }
@@ -317,11 +343,13 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view b, size_t at, bool alt, b
   size_t j = at;
   while (j < b.size() && ((b[j] >= '0' && b[j] <= '9') || b[j] == ';')) ++j;
   if (j >= b.size()) {
-    if (force || j - at > kMaxSequence) return {Status::Dropped, b.size(), 0};
+    if (force) return {Status::Dropped, b.size(), 0};
+    if (j - at > kMaxSequence) return {Status::CutOff, b.size(), 0, 'O'};
     return {Status::Incomplete, 0, 0};
   }
   char f = b[j];
   if (f < 0x40 || f > 0x7E) return {Status::Dropped, j, 0};
+  if (j - at > kMaxSequence) return {Status::Dropped, j + 1, 0};
   Params p = splitParams(b.substr(at, j - at));
   Modifiers mods = modifiersFromParameter(p.lastOr(1));
   mods.alt = mods.alt || alt;

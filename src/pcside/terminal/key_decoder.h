@@ -53,14 +53,18 @@ class KeyDecoder {
   std::optional<uint16_t> next();
 
  private:
-  enum class Status { Key, Dropped, Incomplete };
+  // CutOff: dropped for its length before its end came; the rest of it
+  // is skipped as it comes in.
+  enum class Status { Key, Dropped, Incomplete, CutOff };
   struct Step {
     Status status;
     size_t length;
     uint16_t key;
+    char introducer = 0;  // of a sequence cut off: '[' or 'O'
   };
 
   void drain(bool force);
+  void skipCutOff();
   Step parse(std::string_view b, bool force) const;
   Step parseExtra(std::string_view b) const;
   Step parseCharacter(std::string_view b, size_t at, bool alt, bool force) const;
@@ -70,6 +74,7 @@ class KeyDecoder {
 
   DecoderOptions options_;
   std::string pending_;
+  char cutOff_ = 0;  // the introducer of a sequence being skipped
   int64_t lastByteMs_ = 0;
   std::deque<uint16_t> keys_;
 };
