@@ -19,6 +19,9 @@ int writeWholeFile(const char* name, const std::string& text) {
   size_t done = 0;
   int err = dos::writeFile(file.get(), text.data(), text.size(), done);
   if (err == 0 && done != text.size()) err = dos::kWriteFault;  // the disk is full
+  // On the disk before it takes the old file's place: a crash in between
+  // must not leave an empty VARNOKSW.CFG, and a late write error counts.
+  if (err == 0) err = dos::commitFile(file.get());
   int closeErr = file.close();
   return err ? err : closeErr;
 }

@@ -124,6 +124,23 @@ TEST_F(HandleDescriptors, AFullHandleTableRefusesWithoutKeepingADescriptor) {
   EXPECT_EQ(DescriptorsOn(file), 0);
 }
 
+TEST_F(HandleDescriptors, CommittingKeepsTheHandleAndRefusesAClosedOne) {
+  dos::Handle h = -1, device = -1;
+  ASSERT_EQ(dos::createFile("C:\\NEW.TXT", 0, h), 0);
+  size_t done = 0;
+  ASSERT_EQ(dos::writeFile(h, "abc", 3, done), 0);
+  EXPECT_EQ(dos::commitFile(h), 0);
+  EXPECT_EQ(dostest::readHost(m.drive('C') + "/NEW.TXT"), "abc");
+  EXPECT_EQ(DescriptorsOn(m.drive('C') + "/NEW.TXT"), 1) << "the handle stays open";
+  ASSERT_EQ(dos::writeFile(h, "d", 1, done), 0);
+  EXPECT_EQ(dos::closeFile(h), 0);
+  EXPECT_EQ(dos::commitFile(h), dos::kInvalidHandle);
+  EXPECT_EQ(dostest::readHost(m.drive('C') + "/NEW.TXT"), "abcd");
+  ASSERT_EQ(dos::openFile("NUL", dos::kOpenWrite, device), 0);
+  EXPECT_EQ(dos::commitFile(device), 0);
+  dos::closeFile(device);
+}
+
 TEST_F(HandleDescriptors, FailedOpensLeaveNoDescriptor) {
   testsupport::TestMachine guarded({dostest::drive('C'), dostest::drive('D', "fixed", "", "", true)});
   guarded.writeFile('C', "DATA.TXT", "x");

@@ -123,6 +123,9 @@ int copyBetween(Handle from, Handle to, size_t count, void* buffer, size_t buffe
                 size_t& written);
 int seekFile(Handle handle, int64_t offset, int whence, uint64_t& position);  // whence 0/1/2
 int closeFile(Handle handle);
+// Puts what was written through the handle on the disk (the commit service);
+// a write fault when the disk refuses what it had accepted.
+int commitFile(Handle handle);
 int getFileTime(Handle handle, uint16_t& time, uint16_t& date);
 int setFileTime(Handle handle, uint16_t time, uint16_t date);
 // The device control service: put a character device (LPT1, PRN) in raw mode.

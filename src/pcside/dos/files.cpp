@@ -250,6 +250,15 @@ int closeFile(Handle handle) {
   return kOk;
 }
 
+int commitFile(Handle handle) {
+  OpenFile* file = openFileOf(handle);
+  if (!file) return kInvalidHandle;
+  if (file->device != DeviceKind::None || file->fd < 0) return kOk;
+  if (fsync(file->fd) == 0) return kOk;
+  // EINVAL: a host file that cannot be synced (a pipe or a special file).
+  return errno == EINVAL ? kOk : kWriteFault;
+}
+
 int getFileTime(Handle handle, uint16_t& time, uint16_t& date) {
   OpenFile* file = openFileOf(handle);
   if (!file) return kInvalidHandle;
