@@ -141,6 +141,21 @@ TEST_F(HandleDescriptors, CommittingKeepsTheHandleAndRefusesAClosedOne) {
   dos::closeFile(device);
 }
 
+TEST_F(HandleDescriptors, AHandleOpenedForReadingRefusesWritesAndTheOtherWayRound) {
+  for (const char* path : {"C:\\DATA.TXT", "NUL"}) {
+    dos::Handle reader = -1, writer = -1;
+    ASSERT_EQ(dos::openFile(path, dos::kOpenRead, reader), 0) << path;
+    ASSERT_EQ(dos::openFile(path, dos::kOpenWrite, writer), 0) << path;
+    size_t done = 9;
+    char byte = 0;
+    EXPECT_EQ(dos::writeFile(reader, "x", 1, done), dos::kAccessDenied) << path;
+    EXPECT_EQ(dos::readFile(writer, &byte, 1, done), dos::kAccessDenied) << path;
+    dos::closeFile(reader);
+    dos::closeFile(writer);
+  }
+  EXPECT_EQ(dostest::readHost(file), "0123456789");
+}
+
 TEST_F(HandleDescriptors, FailedOpensLeaveNoDescriptor) {
   testsupport::TestMachine guarded({dostest::drive('C'), dostest::drive('D', "fixed", "", "", true)});
   guarded.writeFile('C', "DATA.TXT", "x");
