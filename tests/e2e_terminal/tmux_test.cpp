@@ -435,8 +435,15 @@ TEST_F(Tmux, AResizeOrAStopDuringAChildOfOursEndsWithTheWholeScreenRight) {
   pid_t group = static_cast<pid_t>(std::stol(pid));
   ASSERT_EQ(kill(-group, SIGSTOP), 0);
   // While the job is stopped, the pane's terminal is reset: its screen cleared.
-  ASSERT_EQ(tmux("send-keys -t e2e -R"), 0);
-  ASSERT_TRUE(waitUntilGone("ready")) << joined(pane());
+  // Output the job wrote just before it stopped may still reach the pane after
+  // a reset, so the reset is repeated until the pane stays clear.
+  ASSERT_TRUE(eventually([&] {
+    if (tmux("send-keys -t e2e -R") != 0) return false;
+    std::this_thread::sleep_for(100ms);
+    for (const std::string& line : pane())
+      if (line.find("ready") != std::string::npos) return false;
+    return true;
+  })) << joined(pane());
   ASSERT_EQ(kill(-group, SIGCONT), 0);
   EXPECT_TRUE(waitFor("ready"));
   expectPaneShowsMachine("a stop and a continue during the child");
