@@ -52,6 +52,17 @@ std::string outputOf(const Invocation& inv, long& page) {
   return "";
 }
 
+// --lines N: the page length, instead of the machine's.
+bool linesOf(const Invocation& inv, int& pageLines) {
+  if (!inv.has("lines")) return true;
+  char* end = nullptr;
+  const std::string text = inv.value("lines");
+  const long lines = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0 || lines < 1 || lines > pcside::kMaxPageLines) return false;
+  pageLines = static_cast<int>(lines);
+  return true;
+}
+
 // Writes the PDF or the PNG; pages gets how many pages the stream made.
 std::string render(const std::string& bytes, const pcside::printer::PaperFormat& format, const Invocation& inv,
                    long page, const std::string& stream, size_t& pages) {
@@ -78,7 +89,11 @@ int print(const Invocation& inv) {
   std::string stream = inv.operands.empty() ? "" : inv.operands[0];
   pcside::printer::PaperFormat format;
   format.lines = pcside::kDefaultPageLines;
-  if (!readMachine(folder, stream, format.lines)) return kExitFailed;
+  // A stream of its own with its page length needs no machine.
+  const bool ownFormat = inv.has("lines") && !stream.empty();
+  if (!ownFormat && !readMachine(folder, stream, format.lines)) return kExitFailed;
+  if (!linesOf(inv, format.lines))
+    return misuse(&printCommand(), "--lines needs a page length from 1 to " + std::to_string(pcside::kMaxPageLines));
   std::string bytes;
   if (!pcside::readHostFile(stream, bytes)) {
     std::fprintf(stderr, "pcside print: %s: %s\n", stream.c_str(), std::strerror(errno));
@@ -110,7 +125,8 @@ const Command& printCommand() {
       {kMachineOption,
        {"pdf", 0, "OUT.pdf", "write every page into this PDF"},
        {"png", 0, "OUT.png", "write one page as a picture at 100 dots an inch"},
-       {"page", 0, "N", "the page of --png (default 1)"}},
+       {"page", 0, "N", "the page of --png (default 1)"},
+       {"lines", 0, "N", "lines a page, instead of the machine's [printer] page-length"}},
       0, 1, false, print};
   return c;
 }

@@ -11,6 +11,9 @@
 #ifndef PCSIDE_PROGRAMS_FROM_BIN
 #define PCSIDE_PROGRAMS_FROM_BIN "../libexec/pcside"
 #endif
+#ifndef PCSIDE_BIN_FROM_PROGRAMS
+#define PCSIDE_BIN_FROM_PROGRAMS "../../bin"
+#endif
 
 namespace pcside {
 namespace {
@@ -18,6 +21,11 @@ namespace {
 bool isFolder(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isProgramFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 // Letters, digits, '_' and '-': a name that cannot reach out of the folder.
@@ -40,9 +48,14 @@ std::string programFolder() {
 std::string findProgram(const std::string& name) {
   if (!plainName(name)) return "";
   std::string path = programFolder() + "/" + name;
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return "";
-  return path;
+  return isProgramFile(path) ? path : "";
+}
+
+std::string findLauncher() {
+  const std::string programs = programFolder();
+  for (const std::string& path : {programs + "/pcside", programs + "/" + PCSIDE_BIN_FROM_PROGRAMS + "/pcside"})
+    if (isProgramFile(path)) return path;
+  return "";
 }
 
 }  // namespace pcside

@@ -15,4 +15,8 @@ std::string programFolder();
 // the name is not a plain program name or the program is not there.
 std::string findProgram(const std::string& name);
 
+// The host path of the launcher (pcside): beside the programs in a build
+// tree, in the bin folder of an installed tree; "" when it is not there.
+std::string findLauncher();
+
 }  // namespace pcside

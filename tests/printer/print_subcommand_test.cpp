@@ -42,6 +42,11 @@ TEST(PrintSubcommand, TakesThePageLengthOfTheMachine) {
   std::string out;
   ASSERT_EQ(saved.print("-m . --pdf seen.pdf", &out), 0) << out;
   EXPECT_EQ(printertest::PdfText(saved.folder + "/seen.pdf"), (Pages{{"1", "2", "3"}, {"4"}}));
+  // --lines stands instead of it; with a stream named, no machine is read.
+  ASSERT_EQ(saved.print("-m . --lines 2 --pdf two.pdf", &out), 0) << out;
+  EXPECT_EQ(printertest::PdfText(saved.folder + "/two.pdf"), (Pages{{"1", "2"}, {"3", "4"}}));
+  ASSERT_EQ(saved.print("-m nowhere --lines 1 --pdf one.pdf printer.out", &out), 0) << out;
+  EXPECT_EQ(printertest::PdfText(saved.folder + "/one.pdf"), (Pages{{"1"}, {"2"}, {"3"}, {"4"}}));
 }
 
 TEST(PrintSubcommand, RendersAFileOfItsOwnWithoutAMachine) {
@@ -77,6 +82,9 @@ TEST(PrintSubcommand, WrongUseIsRefused) {
            Case{"-m . --pdf a.pdf --png b.png", 2, "pcside print: give either --pdf OUT.pdf or --png OUT.png"},
            Case{"-m . --pdf a.pdf --page 2", 2, "pcside print: --page goes with --png"},
            Case{"-m . --png a.png --page 0", 2, "pcside print: --page needs a page number from 1"},
+           Case{"-m . --pdf a.pdf --lines 0", 2, "pcside print: --lines needs a page length from 1 to 255"},
+           Case{"-m . --pdf a.pdf --lines 256", 2, "pcside print: --lines needs a page length from 1 to 255"},
+           Case{"-m . --pdf a.pdf --lines 9x", 2, "pcside print: --lines needs a page length from 1 to 255"},
            Case{"-m . --pdf", 2, "pcside print: option --pdf needs a value"},
            Case{"-m . --pdf a.pdf --colour", 2, "pcside print: unknown option '--colour'"},
            Case{"-m . --pdf a.pdf one two", 2, "pcside print: unexpected argument 'two'"},

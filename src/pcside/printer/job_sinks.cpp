@@ -8,8 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pcside/host_file.h"
-#include "pcside/printer/render.h"
+#include "pcside/printer/pdf_by_launcher.h"
 #include "pcside/printer/time_text.h"
 
 namespace pcside::printer {
@@ -51,9 +50,7 @@ std::string appendJobToFile(const std::string& jobPath, const std::string& file)
 }
 
 std::string writeJobPdf(const std::string& jobPath, const PaperFormat& format, const std::string& pdfPath) {
-  std::string bytes;
-  if (!readHostFile(jobPath, bytes)) return failure(jobPath);
-  return writePdf(bytes, format, pdfPath);
+  return writePdfByLauncher(jobPath, format, pdfPath);
 }
 
 std::string writeJobPdfInto(const std::string& jobPath, const PaperFormat& format, const std::string& folder,

@@ -66,11 +66,14 @@ std::vector<std::string> commandWords(std::string_view line) {
   return words;
 }
 
-std::string runPrintCommand(const std::vector<std::string>& words, const std::string& inputPath,
-                            const std::string& workFolder) {
-  if (words.empty()) return "the printer command is empty";
+CommandRun runHostCommand(const std::vector<std::string>& words, const std::string& inputPath,
+                          const std::string& workFolder) {
+  CommandRun run;
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return std::string("no pipe for the printer command: ") + std::strerror(errno);
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    run.notStarted = std::string("no pipe for the printer command: ") + std::strerror(errno);
+    return run;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
@@ -95,14 +98,24 @@ std::string runPrintCommand(const std::vector<std::string>& words, const std::st
   close(out[1]);
   if (err != 0) {
     close(out[0]);
-    if (err == ENOENT) return "the printer command '" + words[0] + "' is not found";
-    return "the printer command '" + words[0] + "' cannot be started: " + std::strerror(err);
+    if (err == ENOENT) run.notStarted = "the printer command '" + words[0] + "' is not found";
+    else run.notStarted = "the printer command '" + words[0] + "' cannot be started: " + std::strerror(err);
+    return run;
   }
-  const std::string output = drain(out[0]);
+  run.output = drain(out[0]);
   close(out[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
   }
+  return run;
+}
+
+std::string runPrintCommand(const std::vector<std::string>& words, const std::string& inputPath,
+                            const std::string& workFolder) {
+  if (words.empty()) return "the printer command is empty";
+  const CommandRun run = runHostCommand(words, inputPath, workFolder);
+  if (!run.notStarted.empty()) return run.notStarted;
+  const int status = run.status;
+  const std::string& output = run.output;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
   if (WIFEXITED(status))
     return withOutput("the printer command '" + words[0] + "' ended with status " + std::to_string(WEXITSTATUS(status)),

@@ -9,7 +9,6 @@ namespace pcside {
 namespace {
 
 constexpr double kMaxIdleSeconds = 3600;
-constexpr int kMaxPageLines = 255;
 
 std::string absolute(const std::string& folder, const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;

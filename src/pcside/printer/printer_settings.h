@@ -23,6 +23,7 @@ struct PrinterSettings {
 };
 
 constexpr int kDefaultPageLines = 66;
+constexpr int kMaxPageLines = 255;
 
 // Takes one key of the section; folders and files are made absolute from
 // `folder`. Returns "" or what is wrong with the line.
