@@ -68,6 +68,18 @@ TEST_F(DemoMachine, InitializeFormatsTheImageAndNamesIt) {
   EXPECT_NE(mtools("mlabel -s", image, "::").find("MYDISK"), std::string::npos);
 }
 
+// A drive letter the machine does not have: every disk tool refuses it with
+// the line the command interpreter gives, exit 1, and touches nothing.
+TEST_F(DemoMachine, EveryDiskToolRefusesADriveTheMachineLacks) {
+  for (const char* tool : {"C:\\DOS\\FORMAT.EXE", "C:\\DOS\\CHKDSK.EXE", "C:\\DOS\\LABEL.EXE"}) {
+    auto r = testsupport::runHeadless(folder, tool, "", "Q:", "C:\\");
+    EXPECT_EQ(r.exitCode, 1) << tool << r.output;
+    ASSERT_TRUE(r.screen.valid) << tool;
+    std::string text = "\n" + rows(r.screen, 1, 25);  // a row of its own, the first one too
+    EXPECT_NE(text.find("\nInvalid drive\n"), std::string::npos) << tool << text;
+  }
+}
+
 TEST_F(DemoMachine, VerifyReportsTheDiskAndTheMemory) {
   auto screen = shell("VA");
   ASSERT_TRUE(screen.valid);

@@ -124,7 +124,7 @@ int chkdsk(const std::string& tail) {
     }
   int drive = t.drives.empty() ? dos::currentDrive() : t.drives.front();
   if (!dos::driveExists(drive)) {
-    say("Invalid drive specification");
+    say(kInvalidDrive);
     return 1;
   }
   say();
@@ -133,7 +133,7 @@ int chkdsk(const std::string& tail) {
   // A host folder has no FAT to check: its space and what it holds.
   dos::DiskSpace space{};
   if (int err = dos::diskSpace(drive + 1, space)) {
-    say(err == dos::kDriveNotReady ? "Drive not ready" : "Invalid drive specification");
+    say(err == dos::kDriveNotReady ? "Drive not ready" : kInvalidDrive);
     return 1;
   }
   CheckFigures f;

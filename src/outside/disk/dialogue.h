@@ -13,6 +13,9 @@ void write(std::string_view text);
 void say(std::string_view line = "");
 // A number right-aligned in a field, as the DOS reports line them up.
 std::string figure(unsigned long long value, int width = 12);
+// The refusal for a drive letter the machine does not have, worded as the
+// command interpreter words it.
+inline constexpr std::string_view kInvalidDrive = "Invalid drive";
 
 // Waits for a key; gives its character upper-cased (0 for an extended key).
 char key();

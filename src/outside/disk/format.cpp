@@ -24,7 +24,7 @@ std::string askLabel() {
 
 bool imageDriveOrSay(int drive, const char* tool) {
   if (!pcside::dos::driveExists(drive)) {
-    say("Invalid drive specification");
+    say(kInvalidDrive);
     return false;
   }
   if (pcside::machine().drives[drive].kind != pcside::DriveKind::Image) {

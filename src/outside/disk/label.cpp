@@ -25,7 +25,7 @@ int label(const std::string& tail) {
   if (rest.size() >= 2 && rest[1] == ':') {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
     if (c < 'A' || c > 'Z') {
-      say("Invalid drive specification");
+      say(kInvalidDrive);
       return 1;
     }
     drive = c - 'A';
