@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pcside/abrupt_end.h"
@@ -30,6 +31,7 @@ constexpr int kHangupGraceMs = 1000;  // before a hung-up child is killed
 using Clock = std::chrono::steady_clock;
 constexpr auto kLineKeyTakenAfter = std::chrono::milliseconds(50);
 constexpr auto kRawKeyGivenUpAfter = std::chrono::seconds(2);  // a reader that never wakes
+constexpr auto kSecondLookAfter = std::chrono::milliseconds(2);
 constexpr auto kLastOutputFor = std::chrono::milliseconds(500);
 // A host program that outlives an ending signal passed on to it this long is hung up.
 constexpr auto kSignalGrace = std::chrono::milliseconds(kHangupGraceMs);
@@ -130,6 +132,12 @@ class Session {
     SessionLook look = lookAtSession(pid_);
     if (!look.waitsForInput) return false;
     if (delivered_ && !lastKeyTaken(look)) return false;
+    // One look can read a process's state just before it woke and then its
+    // read count just after: only a second look, with nothing read in
+    // between, shows that it still waits.
+    std::this_thread::sleep_for(kSecondLookAfter);
+    SessionLook again = lookAtSession(pid_);
+    if (!again.waitsForInput || again.progress != look.progress) return false;
     if (!deliver()) return false;
     delivered_ = true;
     outputSinceKey_ = false;
