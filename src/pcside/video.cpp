@@ -6,7 +6,11 @@
 namespace pcside::video {
 namespace {
 uint8_t* at(int column, int row) { return &machine().video[(row * kColumns + column) * 2]; }
-void touch() { ++machine().videoSerial; }
+// Every change goes out by itself: the presenter sends it with the next frame.
+void touch() {
+  ++machine().videoSerial;
+  terminal::screenChanged();
+}
 }  // namespace
 
 Cell cell(int column, int row) {
@@ -81,7 +85,5 @@ void fill(int left, int top, int right, int bottom, Cell c) {
 }
 
 uint64_t serial() { return machine().videoSerial; }
-
-void show() { terminal::present(); }
 
 }  // namespace pcside::video

@@ -31,11 +31,8 @@ void scrollUp(int left, int top, int right, int bottom, uint8_t attribute);
 void fill(int left, int top, int right, int bottom, Cell c);
 
 // Changes whenever a cell or the cursor changes; presenters compare it.
+// Every change is presented without the program asking: within a frame
+// interval, or at once when the program waits for a key or starts a child.
 uint64_t serial();
-
-// Lets the terminal show what was written to the cells (at most about 60
-// frames a second, nothing when nothing changed): for a program that writes
-// cells itself and goes on working before it waits for a key.
-void show();
 
 }  // namespace pcside::video

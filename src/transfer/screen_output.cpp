@@ -47,7 +47,6 @@ uint8_t CurrentAttribute() { return g_attribute; }
 
 void PutText(int row, int column, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) Put(row, column + static_cast<int>(i), static_cast<uint8_t>(text[i]));
-  pcside::video::show();
 }
 
 void DrawFrame(int top, int left, int bottom, int right, int style) {
@@ -58,13 +57,11 @@ void DrawFrame(int top, int left, int bottom, int right, int style) {
   PutRow(top, left, c.topLeft, c.horizontal, width, c.topRight);
   for (int row = top + 1; row < bottom; ++row) PutRow(row, left, c.vertical, ' ', width, c.vertical);
   PutRow(bottom, left, c.bottomLeft, c.horizontal, width, c.bottomRight);
-  pcside::video::show();
 }
 
 void ClearScreen() {
   pcside::video::fill(0, 0, kColumns - 1, kRows - 1, {' ', g_attribute});
   pcside::video::setCursor(0, 0);
-  pcside::video::show();
 }
 
 void ParkCursor() { PlaceCursor(23, 1); }

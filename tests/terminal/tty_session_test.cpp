@@ -49,7 +49,8 @@ std::string readLine() {
 // The program in the pseudo-terminal: shows HELLO, then for each key shows
 // its code on row 2 and acts on a few: Ctrl+Q ends (then waits for a line),
 // 'c' hands the terminal to a "child" that reads a line, 't' writes twice
-// within a frame and then stays busy.
+// within a frame and then stays busy, 'w' writes without presenting and then
+// stays busy.
 [[noreturn]] void program() {
   setenv("TERM", "xterm", 1);
   setenv("LANG", "C.UTF-8", 1);
@@ -85,6 +86,11 @@ std::string readLine() {
       std::this_thread::sleep_for(400ms);
       putText(20, 3, "Charlie");
       terminal::present();
+    }
+    if (*key == 0x1177) {  // w
+      putText(0, 4, "Delta");
+      std::this_thread::sleep_for(400ms);
+      putText(10, 4, "Echo");
     }
   }
   terminal::close();
@@ -359,6 +365,17 @@ TEST_F(TtySession, AFrameHeldBackByTheThrottleStillGoesOut) {
   ASSERT_TRUE(waitFor("Bravo"));
   EXPECT_EQ(output_.find("Charlie"), std::string::npos);
   EXPECT_TRUE(waitFor("Charlie"));
+}
+
+TEST_F(TtySession, AWriteGoesOutWithoutTheProgramAskingWhileItStaysBusy) {
+  start();
+  ASSERT_TRUE(waitFor("HELLO"));
+  send("w");
+  // Nothing presents Delta: the program neither presents nor reads a key
+  // for 400 ms after writing it. It must show before Echo is written.
+  ASSERT_TRUE(waitFor("Delta"));
+  EXPECT_EQ(output_.find("Echo"), std::string::npos);
+  EXPECT_TRUE(waitFor("Echo"));
 }
 
 }  // namespace

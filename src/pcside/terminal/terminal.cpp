@@ -62,6 +62,7 @@ std::mutex g_lock;  // the presenter, the renderer and writes to the terminal
 std::unique_ptr<Presenter> g_presenter;
 std::atomic<State> g_state{State::Closed};
 FrameFlusher g_flusher;
+std::atomic<bool> g_changeScheduled{false};  // the flusher will send the last change
 int g_endCode = 0;  // the run is to end with this code (0: it is not)
 bool g_unsuitable = false;
 
@@ -134,6 +135,8 @@ void setUp(Presenter& p) {
 
 // Signals and resizes first; then a frame if anything changed. Holds g_lock.
 void sendFrameLocked(Presenter& p) {
+  // Before the serial is read: a change made from here on schedules its own frame.
+  g_changeScheduled = false;
   tty::Events events = tty::takeEvents();
   if (events.resized || events.resumed || p.sizeUnknown) {
     p.size = tty::size();
@@ -292,6 +295,12 @@ void presentNow() {
   if (g_state != State::Open) return;
   std::lock_guard<std::mutex> lock(g_lock);
   if (frameWaiting(*g_presenter)) sendFrameLocked(*g_presenter);
+}
+
+void screenChanged() {
+  if (g_state != State::Open || g_changeScheduled) return;
+  g_changeScheduled = true;
+  g_flusher.schedule(Clock::now() + kFrameInterval);
 }
 
 std::optional<uint16_t> readKey(int timeoutMs) {

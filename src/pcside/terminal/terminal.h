@@ -25,6 +25,10 @@ bool isOpen();
 void present();
 // Sends a frame now (a program is about to wait for a key).
 void presentNow();
+// A cell or the cursor changed: unless the program presents first (it waits
+// for a key, starts a child), the frame goes out one frame interval later.
+// Cheap after the first change of a frame.
+void screenChanged();
 
 // Waits up to timeoutMs (-1: forever) for a key; presents first. Returns
 // the BIOS key (scan code << 8 | character), or nothing on timeout, when the
