@@ -10,6 +10,8 @@ set(PCSIDE_PROGRAMS
     FORMAT CHKDSK DISKCOPY LABEL)
 
 install(TARGETS pcside_launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The page renderer that `pcside print` and the programs' PDF jobs run.
+install(TARGETS printed_pages_program RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pcside)
 foreach(program ${PCSIDE_PROGRAMS})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/pcside)

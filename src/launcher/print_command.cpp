@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "machine_folder.h"
 #include "pcside/host_file.h"
 #include "pcside/machine_ini.h"
-#include "pcside/printer/paper.h"
-#include "pcside/printer/render.h"
+#include "pcside/program_folder.h"
 #include "usage.h"
 
 namespace launcher {
@@ -63,22 +63,25 @@ bool linesOf(const Invocation& inv, int& pageLines) {
   return true;
 }
 
-// Writes the PDF or the PNG; pages gets how many pages the stream made.
-std::string render(const std::string& bytes, const pcside::printer::PaperFormat& format, const Invocation& inv,
-                   long page, const std::string& stream, size_t& pages) {
-  if (inv.has("pdf")) {
-    std::string err = pcside::printer::writePdf(bytes, format, inv.value("pdf"), &pages);
-    if (pages == 0) unlink(inv.value("pdf").c_str());
-    return err;
+// The page renderer, in this process's place, with the stream resolved and
+// the page length chosen; it reads the stream and gives every message after.
+int renderPages(const std::string& stream, int pageLines, const Invocation& inv, long page) {
+  const std::string renderer = pcside::findPageRenderer();
+  if (renderer.empty()) {
+    std::fprintf(stderr, "pcside print: the page renderer is not in %s\n", pcside::programFolder().c_str());
+    return kExitFailed;
   }
-  std::optional<pcside::printer::Page> chosen;
-  long number = 0;
-  pages = pcside::printer::layOutPages(bytes, format, [&](const pcside::printer::Page& p) {
-    if (++number == page) chosen = p;
-  });
-  if (pages == 0) return "";
-  if (!chosen) return stream + " has " + std::to_string(pages) + " page(s), not " + std::to_string(page);
-  return pcside::printer::writePng(*chosen, inv.value("png"));
+  const std::string lines = std::to_string(pageLines), number = std::to_string(page);
+  std::vector<const char*> argv{renderer.c_str(), inv.has("pdf") ? "pdf" : "png", lines.c_str()};
+  if (inv.has("png")) argv.push_back(number.c_str());
+  const std::string out = inv.has("pdf") ? inv.value("pdf") : inv.value("png");
+  argv.push_back(out.c_str());
+  argv.push_back(stream.c_str());
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(renderer.c_str(), const_cast<char* const*>(argv.data()));
+  std::fprintf(stderr, "pcside print: %s: %s\n", renderer.c_str(), std::strerror(errno));
+  return kExitFailed;
 }
 
 int print(const Invocation& inv) {
@@ -87,31 +90,13 @@ int print(const Invocation& inv) {
   bool isDefault = false;
   const std::string folder = machineFolderOf(inv, isDefault);
   std::string stream = inv.operands.empty() ? "" : inv.operands[0];
-  pcside::printer::PaperFormat format;
-  format.lines = pcside::kDefaultPageLines;
+  int pageLines = pcside::kDefaultPageLines;
   // A stream of its own with its page length needs no machine.
   const bool ownFormat = inv.has("lines") && !stream.empty();
-  if (!ownFormat && !readMachine(folder, stream, format.lines)) return kExitFailed;
-  if (!linesOf(inv, format.lines))
+  if (!ownFormat && !readMachine(folder, stream, pageLines)) return kExitFailed;
+  if (!linesOf(inv, pageLines))
     return misuse(&printCommand(), "--lines needs a page length from 1 to " + std::to_string(pcside::kMaxPageLines));
-  std::string bytes;
-  if (!pcside::readHostFile(stream, bytes)) {
-    std::fprintf(stderr, "pcside print: %s: %s\n", stream.c_str(), std::strerror(errno));
-    return kExitFailed;
-  }
-  size_t pages = 0;
-  const std::string err = render(bytes, format, inv, page, stream, pages);
-  if (pages == 0) {
-    std::fprintf(stderr, "pcside print: %s: nothing was printed\n", stream.c_str());
-    return kExitFailed;
-  }
-  if (!err.empty()) {
-    std::fprintf(stderr, "pcside print: %s\n", err.c_str());
-    return kExitFailed;
-  }
-  std::printf("%s: %zu page(s); %s written\n", stream.c_str(), pages,
-              (inv.has("pdf") ? inv.value("pdf") : inv.value("png")).c_str());
-  return 0;
+  return renderPages(stream, pageLines, inv, page);
 }
 
 }  // namespace

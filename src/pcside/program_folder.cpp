@@ -11,8 +11,8 @@
 #ifndef PCSIDE_PROGRAMS_FROM_BIN
 #define PCSIDE_PROGRAMS_FROM_BIN "../libexec/pcside"
 #endif
-#ifndef PCSIDE_BIN_FROM_PROGRAMS
-#define PCSIDE_BIN_FROM_PROGRAMS "../../bin"
+#ifndef PCSIDE_PAGE_RENDERER
+#define PCSIDE_PAGE_RENDERER "printed-pages.bin"
 #endif
 
 namespace pcside {
@@ -51,11 +51,9 @@ std::string findProgram(const std::string& name) {
   return isProgramFile(path) ? path : "";
 }
 
-std::string findLauncher() {
-  const std::string programs = programFolder();
-  for (const std::string& path : {programs + "/pcside", programs + "/" + PCSIDE_BIN_FROM_PROGRAMS + "/pcside"})
-    if (isProgramFile(path)) return path;
-  return "";
+std::string findPageRenderer() {
+  std::string path = programFolder() + "/" + PCSIDE_PAGE_RENDERER;
+  return isProgramFile(path) ? path : "";
 }
 
 }  // namespace pcside

@@ -114,6 +114,8 @@ TEST(Relocation, WhatAProgramFileNamesDecidesWhatStarts) {
       {"PCSIDE-PROGRAM ../bin/tailrecord\n", {}, 127, "file not found"},
       {"PCSIDE-PROGRAM /bin/true\n", {}, 127, "file not found"},
       {"PCSIDE-PROGRAM \n", {}, 127, "file not found"},
+      // Nor start the page renderer, which writes wherever it is told.
+      {"PCSIDE-PROGRAM printed-pages.bin\n", {}, 127, "file not found"},
       // The program folder can be named.
       {"PCSIDE-PROGRAM tailrecord\n", {"PCSIDE_PROGRAMS=" + emptyPrograms.path}, 127, "file not found"},
       {"PCSIDE-PROGRAM tailrecord\n", {"PCSIDE_PROGRAMS=" + testsupport::binFolder()}, 1, ""},

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <vector>
 
 #include "install/installed_tree.h"
 #include "support/test_machine.h"
@@ -27,6 +30,7 @@ const char* const kInstalledFiles[] = {
     "usr/libexec/pcside/ATIME",
     "usr/libexec/pcside/AMOUSE",
     "usr/libexec/pcside/COMMAND",
+    "usr/libexec/pcside/printed-pages.bin",
     "usr/share/man/man1/pcside.1.gz",
     "usr/share/man/man1/pcside-programs.1.gz",
     "usr/share/bash-completion/completions/pcside",
@@ -46,6 +50,43 @@ void expectInstalledTreeRuns(const std::string& pcside, const std::string& m) {
   ASSERT_TRUE(main.valid && help.valid) << out;
   EXPECT_NE(main.lines[24].find("VARNOK V1.4"), std::string::npos) << main.lines[24];
   EXPECT_NE(help.lines[1].find("Help Utility V1.0"), std::string::npos) << help.lines[1];
+}
+
+std::string slurp(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+// What pdftotext reads in a PDF ("" when it is no PDF).
+std::string pdfText(const std::string& pdf) {
+  std::string text;
+  return installtest::shell("pdftotext " + shellQuoted(pdf) + " -", &text) == 0 ? text : "";
+}
+
+// With the build out of sight, the installed tree's page renderer makes the
+// PDF of a print job of the shell (P on VARNOKSW.CFG, the machine printing
+// into a folder of PDFs) and the PDF of `pcside print`.
+void expectInstalledTreePrints(const std::string& pcside, const std::string& m) {
+  std::string ini = slurp(m + "/machine.ini");
+  const std::string file = "\nfile = printer.out\n";
+  ASSERT_NE(ini.find(file), std::string::npos) << ini;
+  ini.replace(ini.find(file), file.size(), "\npdf = prints\n");
+  std::ofstream(m + "/machine.ini", std::ios::trunc) << ini;
+  std::ofstream(m + "/stream.prn", std::ios::binary) << "saved page\r\n\f";
+  std::string out;
+  const std::string script = shellQuoted(pcside) + " run -m " + shellQuoted(m) + " --keys " +
+                             shellQuoted("<Right><Right><Right><Right><Right>Pnnn<Enter><Esc>y") + " && cd " +
+                             shellQuoted(m) + " && " + shellQuoted(pcside) + " print --lines 60 --pdf saved.pdf stream.prn";
+  ASSERT_EQ(installtest::shellWithoutBuild(script, &out), 0) << out;
+  EXPECT_EQ(out, "stream.prn: 1 page(s); saved.pdf written\n");
+  EXPECT_NE(pdfText(m + "/saved.pdf").find("saved page"), std::string::npos);
+  std::vector<std::string> pdfs;
+  for (const auto& e : fs::directory_iterator(m + "/prints")) pdfs.push_back(e.path().string());
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_NE(pdfText(pdfs[0]).find("This is the configuration file for VARNOK V1.4"), std::string::npos)
+      << pdfText(pdfs[0]);
+  EXPECT_FALSE(fs::exists(m + "/printer.log")) << slurp(m + "/printer.log");
 }
 
 TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
@@ -73,6 +114,7 @@ TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
       << out;
   expectInstalledTreeRuns(pcside, work + "/own");
   expectInstalledTreeRuns(pcside, work + "/from-build");
+  expectInstalledTreePrints(pcside, work + "/own");
   fs::remove_all(work);
 }
 

@@ -33,7 +33,7 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
   std::string contents;
   ASSERT_EQ(shell("dpkg-deb --contents " + shellQuoted(deb), &contents), 0) << contents;
   for (const char* f : {"./usr/bin/pcside", "./usr/libexec/pcside/VARNOKSW", "./usr/libexec/pcside/SKELVOR",
-                        "./usr/libexec/pcside/COMMAND", "./usr/share/man/man1/pcside.1.gz",
+                        "./usr/libexec/pcside/COMMAND", "./usr/libexec/pcside/printed-pages.bin", "./usr/share/man/man1/pcside.1.gz",
                         "./usr/share/man/man1/pcside-programs.1.gz",
                         "./usr/share/bash-completion/completions/pcside", "./usr/share/doc/pcside/README.md"})
     EXPECT_NE(contents.find(std::string(" ") + f + "\n"), std::string::npos) << f << "\n" << contents;
@@ -64,6 +64,19 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
       << out;
   EXPECT_TRUE(testsupport::readDump(work + "/end.txt").valid);
   fs::remove_all(work);
+}
+
+// cairo, fontconfig and FreeType are loaded by the page renderer alone: not
+// at the start of the launcher or of any program.
+TEST(Package, OnlyThePageRendererLoadsCairoAndItsFonts) {
+  const char* const kRendererLibraries[] = {"libcairo.so", "libfontconfig.so", "libfreetype.so"};
+  std::string linked;
+  ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/printed-pages.bin"), &linked), 0) << linked;
+  for (const char* library : kRendererLibraries) EXPECT_NE(linked.find(library), std::string::npos) << linked;
+  for (const char* program : {"pcside", "VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR", "COMMAND", "AREAD", "AWRITE"}) {
+    ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/" + program), &linked), 0) << program << linked;
+    for (const char* library : kRendererLibraries) EXPECT_EQ(linked.find(library), std::string::npos) << program << linked;
+  }
 }
 
 }  // namespace

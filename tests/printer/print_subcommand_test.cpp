@@ -22,9 +22,9 @@ struct SavedStream {
     std::ofstream(folder + "/printer.out", std::ios::binary) << bytes;
   }
   ~SavedStream() { std::filesystem::remove_all(folder); }
-  int print(const std::string& args, std::string* output) const {
-    return testsupport::runCommand("cd '" + folder + "' && '" + testsupport::binFolder() + "/pcside' print " + args,
-                                   output);
+  int print(const std::string& args, std::string* output, const std::string& environment = "") const {
+    return testsupport::runCommand(
+        "cd '" + folder + "' && " + environment + " '" + testsupport::binFolder() + "/pcside' print " + args, output);
   }
   std::string folder;
 };
@@ -100,6 +100,16 @@ TEST(PrintSubcommand, WrongUseIsRefused) {
   std::string out;
   EXPECT_EQ(saved.print("-m . --pdf a.pdf", &out), 1);
   EXPECT_EQ(out, "pcside print: ./printer.out: nothing was printed\n");
+}
+
+TEST(PrintSubcommand, APageRendererMissingFromTheProgramsIsReported) {
+  SavedStream saved("x");
+  const std::string programs = saved.folder + "/no-programs";
+  std::filesystem::create_directory(programs);
+  std::string out;
+  EXPECT_EQ(saved.print("-m . --pdf a.pdf", &out, "PCSIDE_PROGRAMS='" + programs + "'"), 1);
+  EXPECT_EQ(out, "pcside print: the page renderer is not in " + programs + "\n");
+  EXPECT_FALSE(std::filesystem::exists(saved.folder + "/a.pdf"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "pcside/printer/pdf_by_launcher.h"
+#include "pcside/printer/pdf_by_renderer.h"
 #include "pcside/printer/time_text.h"
 
 namespace pcside::printer {
@@ -50,7 +50,7 @@ std::string appendJobToFile(const std::string& jobPath, const std::string& file)
 }
 
 std::string writeJobPdf(const std::string& jobPath, const PaperFormat& format, const std::string& pdfPath) {
-  return writePdfByLauncher(jobPath, format, pdfPath);
+  return writePdfByRenderer(jobPath, format, pdfPath);
 }
 
 std::string writeJobPdfInto(const std::string& jobPath, const PaperFormat& format, const std::string& folder,
