@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "demo_machine.h"
 #include "outside/amiga/adf/demo_floppy.h"
 #include "pcside/boot.h"
 #include "pcside/host_file.h"
@@ -42,7 +43,7 @@ std::string makeMachineFolder(const std::string& folder) {
   if (pcside::findProgram("VARNOKSW").empty())
     return "the programs of the PC side are not in " + pcside::programFolder() +
            " (a broken installation? PCSIDE_PROGRAMS names another folder)";
-  std::string err = pcside::initMachineFolder(folder, pcside::programFolder());
+  std::string err = writeDemoMachine(folder, pcside::programFolder());
   // The Amiga side's floppy image, which only the Amiga module can format.
   if (err.empty()) err = amiga::adf::writeDemoFloppy(folder + "/amiga/df1.adf");
   return err;

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "pcside/demo_machine.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/image/image_lock.h"
 #include "pcside/machine.h"
@@ -87,10 +86,6 @@ std::string executableFolder() {
   std::string path(buf);
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-std::string initMachineFolder(const std::string& folder, const std::string& binFolder) {
-  return writeDemoMachine(folder, binFolder);
 }
 
 }  // namespace pcside

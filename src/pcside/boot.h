@@ -25,10 +25,6 @@ std::string defaultMachineFolder();
 // A fresh machine file path for one power-on (in $XDG_RUNTIME_DIR or /tmp).
 std::string newMachineFilePath();
 
-// Makes a ready machine folder at DIR (see `pcside init`). binFolder is where
-// the programs are (programFolder()); only those found there get a file. Returns "" or an error text.
-std::string initMachineFolder(const std::string& folder, const std::string& binFolder);
-
 // The folder this process's executable lives in.
 std::string executableFolder();
 

@@ -11,6 +11,9 @@
 #ifndef PCSIDE_PROGRAMS_FROM_BIN
 #define PCSIDE_PROGRAMS_FROM_BIN "../libexec/pcside"
 #endif
+#ifndef PCSIDE_BIN_FROM_PROGRAMS
+#define PCSIDE_BIN_FROM_PROGRAMS "../../bin"
+#endif
 #ifndef PCSIDE_PAGE_RENDERER
 #define PCSIDE_PAGE_RENDERER "printed-pages.bin"
 #endif
@@ -49,6 +52,13 @@ std::string findProgram(const std::string& name) {
   if (!plainName(name)) return "";
   std::string path = programFolder() + "/" + name;
   return isProgramFile(path) ? path : "";
+}
+
+std::string findLauncher() {
+  const std::string programs = programFolder();
+  for (const std::string& path : {programs + "/pcside", programs + "/" + PCSIDE_BIN_FROM_PROGRAMS + "/pcside"})
+    if (isProgramFile(path)) return path;
+  return "";
 }
 
 std::string findPageRenderer() {

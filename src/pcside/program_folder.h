@@ -15,6 +15,10 @@ std::string programFolder();
 // the name is not a plain program name or the program is not there.
 std::string findProgram(const std::string& name);
 
+// The host path of the launcher (pcside): beside the programs in a build
+// tree, in the bin folder of an installed tree; "" when it is not there.
+std::string findLauncher();
+
 // The host path of the page renderer (printed-pages.bin) in the program
 // folder, or "" when it is not there. Its name is not a plain program name,
 // so no program marker on a drive can start it.

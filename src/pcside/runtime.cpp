@@ -1,6 +1,9 @@
 #include "pcside/runtime.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +35,29 @@ void removeOwnMachine() {
   if (g_ownMachineFile.empty()) return;
   detachMachine();
   unlink(g_ownMachineFile.c_str());
+}
+
+// The default machine folder on first use, made by the launcher's
+// `pcside init` (what goes into a ready machine is the launcher's to know).
+// Its report goes nowhere; what went wrong, it says on stderr. "" or an error.
+std::string makeDefaultMachineFolder(const std::string& folder) {
+  std::string launcher = findLauncher();
+  if (launcher.empty())
+    return "the default machine folder " + folder + " cannot be made: pcside is not found beside " + programFolder();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const char* argv[] = {launcher.c_str(), "init", folder.c_str(), nullptr};
+  pid_t pid = 0;
+  int err = posix_spawn(&pid, launcher.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) return launcher + ": cannot be started (" + std::strerror(err) + ")";
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "pcside init could not make the default machine folder " + folder;
+  return "";
 }
 
 }  // namespace
@@ -89,7 +115,7 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     std::string folder = defaultMachineFolder();
     struct stat st {};
     if (stat((folder + "/machine.ini").c_str(), &st) != 0) {
-      std::string err = initMachineFolder(folder, programFolder());
+      std::string err = makeDefaultMachineFolder(folder);
       if (!err.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[0], err.c_str());
         return 1;

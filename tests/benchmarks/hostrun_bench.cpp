@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pcside/demo_machine.h"
+#include "launcher/demo_machine.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -65,7 +65,7 @@ BENCHMARK(BM_ThousandLinesDirect)->UseRealTime()->Unit(benchmark::kMillisecond);
 void linesOnThePcScreen(benchmark::State& state, const std::string& tail) {
   char pattern[] = "/tmp/pcside-bench-XXXXXX";
   std::string folder = std::string(mkdtemp(pattern)) + "/m";
-  pcside::writeDemoMachine(folder, testsupport::binFolder());
+  launcher::writeDemoMachine(folder, testsupport::binFolder());
   std::filesystem::create_symlink(testsupport::binFolder() + "/hostlines", folder + "/c/LINES.EXE");
   std::vector<std::string> argv = {testsupport::binFolder() + "/pcside", "run", "-m", folder, "--cd", "C:\\",
                                    "C:\\LINES.EXE"};

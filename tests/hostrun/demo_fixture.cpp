@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pcside/demo_machine.h"
+#include "launcher/demo_machine.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,7 @@ DemoMachine::DemoMachine(const std::string& extraIni) {
   char pattern[] = "/tmp/pcside-demo-XXXXXX";
   folder_ = mkdtemp(pattern);
   folder_ = fs::canonical(folder_).string();
-  std::string error = pcside::writeDemoMachine(folder_ + "/m", testsupport::binFolder());
+  std::string error = launcher::writeDemoMachine(folder_ + "/m", testsupport::binFolder());
   if (!error.empty()) throw std::runtime_error(error);
   folder_ += "/m";
   if (!extraIni.empty()) std::ofstream(folder_ + "/machine.ini", std::ios::app) << "\n" << extraIni;
@@ -73,7 +73,7 @@ std::string DemoMachine::readFile(const std::string& relativeToC) const {
 }
 
 void DemoMachine::showOnly(const std::string& pattern) const {
-  std::string cfg = pcside::demoConfiguration();
+  std::string cfg = launcher::demoConfiguration();
   size_t at = cfg.find("\r\n*.*\r\n");
   cfg.replace(at + 2, 3, pattern);
   writeFile("VARNOK/VARNOKSW.CFG", cfg);

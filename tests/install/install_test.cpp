@@ -115,6 +115,18 @@ TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
   expectInstalledTreeRuns(pcside, work + "/own");
   expectInstalledTreeRuns(pcside, work + "/from-build");
   expectInstalledTreePrints(pcside, work + "/own");
+  // A program of the tree started directly: the installed launcher makes the
+  // default machine folder, as pcside init does, and the program runs on it
+  // (until it reads a key, which nobody can type here).
+  const std::string data = work + "/data";
+  EXPECT_EQ(installtest::shellWithoutBuild("XDG_DATA_HOME=" + shellQuoted(data) + " " +
+                                               shellQuoted(root + "/usr/libexec/pcside/VARNOKSW"),
+                                           &out),
+            124)
+      << out;
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(fs::exists(data + "/pcside/machine/amiga/df1.adf"));
+  EXPECT_EQ(slurp(data + "/pcside/machine/machine.ini"), slurp(work + "/from-build/machine.ini"));
   fs::remove_all(work);
 }
 

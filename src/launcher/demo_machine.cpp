@@ -1,4 +1,4 @@
-#include "pcside/demo_machine.h"
+#include "launcher/demo_machine.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,8 @@
 #include "pcside/dos/image/formatter.h"
 #include "pcside/dos/program_marker.h"
 
-namespace pcside {
+namespace launcher {
+namespace dos = pcside::dos;
 namespace {
 
 bool makeFolders(const std::string& path) {
@@ -205,4 +206,4 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
   return "";
 }
 
-}  // namespace pcside
+}  // namespace launcher

@@ -1,9 +1,10 @@
-// The ready machine folder that `pcside init` writes.
+// The ready machine folder that `pcside init` writes. It names the programs
+// and their configuration, so it lives here, above them, not in the PC side.
 #pragma once
 
 #include <string>
 
-namespace pcside {
+namespace launcher {
 
 // Writes machine.ini, drive C: with C:\VARNOK (the shell, its help programs,
 // the transfer program and VARNOKSW.CFG), C:\JANUS (the Janus utilities),
@@ -17,4 +18,4 @@ std::string writeDemoMachine(const std::string& folder, const std::string& binFo
 // The 17 lines of a VARNOKSW.CFG (CR LF ends) naming the given paths.
 std::string demoConfiguration();
 
-}  // namespace pcside
+}  // namespace launcher
