@@ -8,17 +8,37 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pcside/machine_log.h"
+
 namespace pcside {
 namespace {
 
 MachineState* g_state = nullptr;
+int g_fd = -1;  // kept open to grow the file
 std::string g_path;
 
+constexpr uint64_t kPage = 4096;
+
+uint64_t wholePages(uint64_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
+
+// Maps the whole address space the file may grow to: pages past its end
+// cannot be touched (SIGBUS) until some program of the run grows it.
 bool mapFile(int fd) {
-  void* p = mmap(nullptr, sizeof(MachineState), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = mmap(nullptr, kMachineMaxBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return false;
+  // The file is mostly holes and touched here and there: no readahead, which
+  // on a disk file system fills large folios of zeroes around every first touch.
+  madvise(p, kMachineMaxBytes, MADV_RANDOM);
   g_state = static_cast<MachineState*>(p);
+  g_fd = fd;
   return true;
+}
+
+// What the header says fits the file of fileSize bytes.
+bool consistent(const MachineState& s, uint64_t fileSize) {
+  return s.magic == kMachineMagic && s.layoutVersion == kMachineLayoutVersion && s.fileBytes >= kMachineFixedBytes &&
+         s.fileBytes <= fileSize && s.fileBytes <= kMachineMaxBytes && areaFits(s.attrFallback, s.fileBytes) &&
+         areaFits(s.shortNameLog, s.fileBytes);
 }
 
 }  // namespace
@@ -29,8 +49,10 @@ const void* machineMapping() { return g_state; }
 const std::string& machinePath() { return g_path; }
 
 void detachMachine() {
-  if (g_state) munmap(g_state, sizeof(MachineState));
+  if (g_state) munmap(g_state, kMachineMaxBytes);
+  if (g_fd >= 0) close(g_fd);
   g_state = nullptr;
+  g_fd = -1;
   g_path.clear();
 }
 
@@ -61,15 +83,15 @@ bool createMachine(const std::string& path) {
   detachMachine();
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  if (ftruncate(fd, sizeof(MachineState)) != 0 || !mapFile(fd)) {
+  if (ftruncate(fd, kMachineFixedBytes) != 0 || !mapFile(fd)) {
     int saved = errno;
     close(fd);
     errno = saved;
     return false;
   }
-  close(fd);
   g_path = path;
   setPowerOnDefaults(*g_state);
+  g_state->fileBytes = kMachineFixedBytes;
   return true;
 }
 
@@ -78,14 +100,12 @@ bool attachMachine(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size != static_cast<off_t>(sizeof(MachineState)) ||
-      !mapFile(fd)) {
+  if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(kMachineFixedBytes) || !mapFile(fd)) {
     close(fd);
     errno = EINVAL;
     return false;
   }
-  close(fd);
-  if (g_state->magic != kMachineMagic || g_state->layoutVersion != kMachineLayoutVersion) {
+  if (!consistent(*g_state, static_cast<uint64_t>(st.st_size))) {
     detachMachine();
     errno = EINVAL;
     return false;
@@ -93,5 +113,17 @@ bool attachMachine(const std::string& path) {
   g_path = path;
   return true;
 }
+
+uint64_t growMachine(uint64_t bytes) {
+  if (!g_state || g_fd < 0) return 0;
+  uint64_t at = g_state->fileBytes;
+  bytes = wholePages(bytes);
+  if (bytes == 0 || at > kMachineMaxBytes || bytes > kMachineMaxBytes - at) return 0;
+  if (ftruncate(g_fd, static_cast<off_t>(at + bytes)) != 0) return 0;
+  g_state->fileBytes = at + bytes;
+  return at;
+}
+
+char* machineBytesAt(uint64_t offset) { return reinterpret_cast<char*>(g_state) + offset; }
 
 }  // namespace pcside

@@ -6,6 +6,7 @@
 // Only one program runs at a time (the parent waits), so there are no locks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,10 @@ constexpr int kHostPathSize = 1024;
 constexpr int kDosPathSize = 68;    // DOS keeps 64 characters of current directory
 constexpr int kMaxScriptTokens = 16384;
 constexpr int kScriptPoolSize = 65536;
-constexpr int kAttrFallbackSlots = 512;
-constexpr int kShortNameLogBytes = 8 << 20;  // untouched pages of the file stay holes
+// The most the machine file grows to (the address space every program
+// keeps for it; only the pages in use take memory).
+constexpr uint64_t kMachineMaxBytes = 64ull << 20;
+constexpr int kAreaChunks = 24;
 
 // Room in the machine for what the terminal shows and how to give it back
 // (the presenter's own records; sizes checked where they are used).
@@ -77,12 +80,17 @@ struct TerminalHandOver {
   alignas(8) uint8_t screen[kHandOverScreenBytes];
 };
 
-// Hidden/system/archive bits of files on host folders without user extended
-// attributes, kept for as long as the machine runs.
-struct AttrFallback {
-  char hostPath[kHostPathSize];
-  uint8_t attributes;
-  uint8_t used;
+// A part of the machine that grows as it fills (see machine_log.h): chunks
+// added at the end of the file, each twice the one before, so that nothing
+// is reserved before it is needed. Only the last chunk takes new records.
+struct AreaChunk {
+  uint64_t offset;            // in the file, a whole page
+  uint32_t capacity;
+  uint32_t used;
+};
+struct MachineArea {
+  uint32_t chunkCount;
+  AreaChunk chunks[kAreaChunks];
 };
 
 struct DriveUsage {
@@ -95,6 +103,7 @@ struct DriveUsage {
 struct MachineState {
   uint32_t magic;
   uint32_t layoutVersion;
+  uint64_t fileBytes;                    // the file's size: this state and the areas' chunks
 
   // Video.
   uint8_t video[kRows * kColumns * 2];  // character, attribute per cell
@@ -122,7 +131,10 @@ struct MachineState {
   char comspec[128];
   int16_t dosConsoleAttribute;           // -1: DOS output keeps each cell's attribute
   uint8_t ansiState[16];                 // escape-sequence parser of DOS output
-  AttrFallback attrFallback[kAttrFallbackSlots];
+  // Hidden/system/archive/read-only bits of files on host folders without
+  // user extended attributes, kept for as long as the machine runs (a log,
+  // see dos/attribute_fallback).
+  MachineArea attrFallback;
 
   // Printer (LPT1): the sink of finished jobs, its file, command line or
   // folder, how jobs are cut and how long a page is.
@@ -159,12 +171,14 @@ struct MachineState {
   // Short names given to host files since power-on, so that a child names
   // a file as its parent does (an append-only log, see dos/hostfs).
   uint64_t powerOnId;                    // 0 until the DOS layer first needs it
-  uint32_t shortNameLogUsed;
-  char shortNameLog[kShortNameLogBytes];
+  MachineArea shortNameLog;
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
-constexpr uint32_t kMachineLayoutVersion = 4;
+// The fixed part of the file, whole pages; the areas' chunks follow it.
+constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
+static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
+constexpr uint32_t kMachineLayoutVersion = 5;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();
@@ -176,6 +190,15 @@ bool createMachine(const std::string& path);
 
 // Maps an existing machine file. Returns false if it is missing or not a machine.
 bool attachMachine(const std::string& path);
+
+// Adds `bytes` (whole pages) at the end of the attached machine's file for
+// a growing area; every program of the run sees the new part at once, as
+// each keeps the address space of kMachineMaxBytes mapped. Returns the
+// offset of the new part, or 0 when the file cannot grow.
+uint64_t growMachine(uint64_t bytes);
+
+// The attached machine's bytes at a file offset below machine().fileBytes.
+char* machineBytesAt(uint64_t offset);
 
 // The path of the attached machine file ("" when none).
 const std::string& machinePath();

@@ -30,7 +30,7 @@ void onBusError(int sig, siginfo_t* info, void*) {
   const char* start = reinterpret_cast<const char*>(machineMapping());
   // A fault of the kernel's (not a kill) inside the machine's mapping.
   bool fault = info && info->si_code > 0;
-  if (fault && start && at >= start && at < start + sizeof(MachineState)) {
+  if (fault && start && at >= start && at < start + kMachineMaxBytes) {
     terminal::tty::restoreAtOnce();
     writeError(program_invocation_short_name);
     writeError(kDamaged);
@@ -60,10 +60,14 @@ bool machineFileIntact() {
   int fd = ::open(machinePath().c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  uint32_t stamp[2] = {};
-  bool ok = fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(sizeof(MachineState)) &&
-            pread(fd, stamp, sizeof stamp, 0) == static_cast<ssize_t>(sizeof stamp) && stamp[0] == kMachineMagic &&
-            stamp[1] == kMachineLayoutVersion;
+  struct {
+    uint32_t magic, layoutVersion;
+    uint64_t fileBytes;
+  } head{};
+  // The file may have grown since this program last looked, never shrunk.
+  bool ok = fstat(fd, &st) == 0 && pread(fd, &head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+            head.magic == kMachineMagic && head.layoutVersion == kMachineLayoutVersion &&
+            head.fileBytes >= kMachineFixedBytes && head.fileBytes <= static_cast<uint64_t>(st.st_size);
   ::close(fd);
   return ok;
 }

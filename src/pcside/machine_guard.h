@@ -10,7 +10,7 @@ namespace pcside {
 // Installs the SIGBUS handler (once).
 void guardMachine();
 
-// The machine file still has the machine's size and stamp.
+// The machine file still has its stamp and at least the size its header says.
 bool machineFileIntact();
 
 // The machine cannot be used any more: says so on stderr and ends (exit

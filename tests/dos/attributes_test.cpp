@@ -3,12 +3,19 @@
 // has no extended attributes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 
 #include "dos_test_support.h"
+#include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/attributes.h"
+#include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
 
@@ -109,6 +116,13 @@ class NoExtendedAttributes : public ::testing::Test {
   void TearDown() override { dos::g_simulateNoExtendedAttributes = false; }
 };
 
+// As a program started later on the same machine: nothing of this one's
+// own listings or index of the kept bits.
+void startAsAnotherProgram() {
+  dos::hostfs::forgetListings();
+  dos::forgetFallbackIndex();
+}
+
 TEST_F(NoExtendedAttributes, BitsAreKeptInTheMachine) {
   testsupport::TestMachine m;
   std::string c = m.drive('C');
@@ -116,29 +130,103 @@ TEST_F(NoExtendedAttributes, BitsAreKeptInTheMachine) {
   ASSERT_EQ(dos::setAttributes("C:\\A.TXT", 0x06), 0);
   EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x06);
   EXPECT_EQ(dostest::hostXattr(c + "/A.TXT"), "");  // nothing went to the host
-  int used = 0;
-  for (const pcside::AttrFallback& slot : pcside::machine().attrFallback) used += slot.used;
-  EXPECT_EQ(used, 1);
+  startAsAnotherProgram();
+  EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x06);
   ASSERT_EQ(dos::renameFile("C:\\A.TXT", "C:\\B.TXT"), 0);
+  startAsAnotherProgram();
   EXPECT_EQ(attributesOf("C:\\B.TXT"), 0x06);
   ASSERT_EQ(dos::deleteFile("C:\\B.TXT"), 0);
   dostest::writeHost(c + "/B.TXT");
   EXPECT_EQ(attributesOf("C:\\B.TXT"), 0x20);  // a new file of the old name starts afresh
+  dostest::writeHost(c + "/A.TXT");
+  EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x20);  // and so does one where the renamed file was
   dos::Handle h = -1;
   ASSERT_EQ(dos::createFile("C:\\NEW.TXT", 0x02, h), 0);
   dos::closeFile(h);
   EXPECT_EQ(attributesOf("C:\\NEW.TXT"), 0x22);
+  // Read-only where the host has no extended attributes: DOS may not write it.
+  ASSERT_EQ(dos::setAttributes("C:\\NEW.TXT", 0x21), 0);
+  startAsAnotherProgram();
+  ASSERT_EQ(dos::openFile("C:\\NEW.TXT", 1, h), 5);
+  ASSERT_EQ(dos::setAttributes("C:\\NEW.TXT", 0x20), 0);
+  ASSERT_EQ(dos::openFile("C:\\NEW.TXT", 1, h), 0);
+  dos::closeFile(h);
 }
 
-TEST_F(NoExtendedAttributes, AFullTableRefusesRatherThanForgets) {
+// The bits that should be kept for the i-th file of a run.
+uint8_t bitsFor(int i) {
+  static const uint8_t kBits[] = {0x01, 0x02, 0x04, 0x20, 0x06, 0x21, 0x27, 0x00};
+  return kBits[i % 8];
+}
+
+std::string dosName(int i) { return "C:\\MANY\\F" + std::to_string(i) + ".TXT"; }
+
+TEST_F(NoExtendedAttributes, ThousandsOfFilesKeepTheirBitsThroughRenamesAndDeletes) {
   testsupport::TestMachine m;
-  for (pcside::AttrFallback& slot : pcside::machine().attrFallback) {
-    slot.used = 1;
-    std::snprintf(slot.hostPath, sizeof slot.hostPath, "/elsewhere/%p", static_cast<void*>(&slot));
+  constexpr int kFiles = 3000;
+  fs::create_directory(m.drive('C') + "/MANY");
+  for (int i = 0; i < kFiles; ++i) dostest::writeHost(m.drive('C') + "/MANY/F" + std::to_string(i) + ".TXT");
+  for (int i = 0; i < kFiles; ++i) ASSERT_EQ(dos::setAttributes(dosName(i), bitsFor(i)), 0) << i;
+  // Changing the bits of a file already kept makes the machine no larger.
+  uint64_t size = pcside::machine().fileBytes;
+  for (int i = 0; i < kFiles; ++i) ASSERT_EQ(dos::setAttributes(dosName(i), bitsFor(i + 1)), 0) << i;
+  for (int i = 0; i < kFiles; ++i) ASSERT_EQ(dos::setAttributes(dosName(i), bitsFor(i)), 0) << i;
+  EXPECT_EQ(pcside::machine().fileBytes, size);
+  EXPECT_LT(size, pcside::kMachineFixedBytes + 512 * 1024);
+  for (int i = 0; i < kFiles; i += 3) ASSERT_EQ(dos::renameFile(dosName(i), dosName(i + kFiles)), 0) << i;
+  for (int i = 1; i < kFiles; i += 3) {
+    ASSERT_EQ(dos::setAttributes(dosName(i), 0), 0) << i;  // read-only ones may not go
+    ASSERT_EQ(dos::deleteFile(dosName(i)), 0) << i;
   }
-  dostest::writeHost(m.drive('C') + "/A.TXT");
-  EXPECT_EQ(dos::setAttributes("C:\\A.TXT", 0x02), 5);
-  EXPECT_EQ(attributesOf("C:\\A.TXT"), 0x20);
+  startAsAnotherProgram();
+  for (int i = 0; i < kFiles; ++i) {
+    uint8_t a = 0;
+    if (i % 3 == 0) {
+      ASSERT_EQ(dos::getAttributes(dosName(i + kFiles), a), 0) << i;
+      EXPECT_EQ(a, bitsFor(i)) << i;
+      EXPECT_EQ(dos::getAttributes(dosName(i), a), 2) << i;
+    } else if (i % 3 == 1) {
+      EXPECT_EQ(dos::getAttributes(dosName(i), a), 2) << i;
+    } else {
+      ASSERT_EQ(dos::getAttributes(dosName(i), a), 0) << i;
+      EXPECT_EQ(a, bitsFor(i)) << i;
+    }
+  }
+}
+
+// In a child process whose files may not be larger than the machine file
+// is now: fills the room the machine has, then a new file is refused.
+[[noreturn]] void refusedWhenFull(const std::string& c) {
+  struct rlimit limit = {pcside::machine().fileBytes, pcside::machine().fileBytes};
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::string failed;
+  int kept = 0;
+  for (; kept < 100000; ++kept) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/F%06d", kept);  // as long as NEW.TXT
+    std::string path = c + name;
+    if (dos::keepFallbackBits(path, 0x04) == false) break;
+  }
+  if (kept == 0 || kept == 100000) failed += "no room was filled (" + std::to_string(kept) + "); ";
+  if (dos::setAttributes("C:\\NEW.TXT", 0x02) != 5) failed += "a new file was not refused; ";
+  uint8_t a = 0;
+  if (dos::getAttributes("C:\\NEW.TXT", a) != 0 || a != 0x20) failed += "the refused bits show; ";
+  // What is kept stays, and may still change.
+  if (dos::getAttributes("C:\\KEPT.TXT", a) != 0 || a != 0x02) failed += "kept bits lost; ";
+  if (dos::setAttributes("C:\\KEPT.TXT", 0x04) != 0) failed += "kept bits cannot change; ";
+  startAsAnotherProgram();
+  if (dos::getAttributes("C:\\KEPT.TXT", a) != 0 || a != 0x04) failed += "the change was not kept; ";
+  std::fprintf(stderr, "%s", failed.c_str());
+  std::_Exit(failed.empty() ? 0 : 1);
+}
+
+TEST_F(NoExtendedAttributes, AFullMachineRefusesRatherThanForgets) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  for (const char* name : {"KEPT.TXT", "NEW.TXT"}) dostest::writeHost(c + "/" + name);
+  ASSERT_EQ(dos::setAttributes("C:\\KEPT.TXT", 0x02), 0);
+  EXPECT_EXIT(refusedWhenFull(c), ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

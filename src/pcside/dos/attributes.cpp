@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/hostfs/dosattrib.h"
 #include "pcside/machine.h"
@@ -24,12 +25,6 @@ constexpr uint8_t kStoredMask = kReadOnly | kHidden | kSystem | kArchive;
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
-
-AttrFallback* fallbackSlot(const std::string& hostPath) {
-  for (AttrFallback& slot : machine().attrFallback)
-    if (slot.used && hostPath == slot.hostPath) return &slot;
-  return nullptr;
-}
 
 enum class Stored { Found, Missing, Unsupported };
 
@@ -47,8 +42,8 @@ Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = n
     if (!unsupported(errno)) return Stored::Missing;
     if (fromHost) *fromHost = false;
   }
-  if (AttrFallback* slot = fallbackSlot(hostPath)) {
-    bits = slot->attributes;
+  if (std::optional<uint8_t> kept = fallbackBits(hostPath)) {
+    bits = *kept;
     return Stored::Found;
   }
   return Stored::Unsupported;
@@ -121,36 +116,12 @@ int storeStoredBits(const std::string& hostPath, uint8_t bits) {
     }
     if (!unsupported(errno)) return errno == EROFS ? kWriteProtected : kAccessDenied;
   }
-  AttrFallback* slot = fallbackSlot(hostPath);
-  if (!slot) {
-    if (hostPath.size() >= sizeof slot->hostPath) return kAccessDenied;
-    for (AttrFallback& free : machine().attrFallback)
-      if (!free.used) {
-        slot = &free;
-        break;
-      }
-    if (!slot) return kAccessDenied;  // the table is full: refuse rather than forget
-    std::memset(slot->hostPath, 0, sizeof slot->hostPath);
-    std::memcpy(slot->hostPath, hostPath.data(), hostPath.size());
-    slot->used = 1;
-  }
-  slot->attributes = bits;
-  return kOk;
+  // Refused rather than forgotten when the machine cannot keep them.
+  return keepFallbackBits(hostPath, bits) ? kOk : kAccessDenied;
 }
 
-void moveStoredBits(const std::string& from, const std::string& to) {
-  AttrFallback* slot = fallbackSlot(from);
-  if (!slot) return;
-  if (to.size() >= sizeof slot->hostPath) {
-    slot->used = 0;
-    return;
-  }
-  std::memset(slot->hostPath, 0, sizeof slot->hostPath);
-  std::memcpy(slot->hostPath, to.data(), to.size());
-}
+void moveStoredBits(const std::string& from, const std::string& to) { moveFallbackBits(from, to); }
 
-void forgetStoredBits(const std::string& hostPath) {
-  if (AttrFallback* slot = fallbackSlot(hostPath)) slot->used = 0;
-}
+void forgetStoredBits(const std::string& hostPath) { forgetFallbackBits(hostPath); }
 
 }  // namespace pcside::dos

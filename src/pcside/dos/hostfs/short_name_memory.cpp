@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "pcside/machine.h"
+#include "pcside/machine_log.h"
 
 namespace pcside::dos::hostfs {
 namespace {
@@ -16,14 +17,19 @@ struct KeyHash {
   size_t operator()(const FolderKey& k) const { return std::hash<uint64_t>{}(k.device * 0x9E3779B97F4A7C15ull ^ k.inode); }
 };
 
-// The log's records: device, inode (8 bytes each), the lengths of the DOS
-// and host names (1 and 2 bytes), then the names.
-constexpr size_t kHeaderBytes = 8 + 8 + 1 + 2;
+// The log's records: a folder (kFolder, device and inode, 8 bytes each)
+// that the names after it are in; a name (the DOS name's length, the DOS
+// name, the host name); or a name whose DOS name is the host name in capitals
+// (kCapitals, the host name), as most 8.3 host names are.
+constexpr uint8_t kFolder = 0xFF;
+constexpr uint8_t kCapitals = 0xFE;
+constexpr size_t kLongestDosName = 0xFD;
 
 struct Index {
   uint64_t powerOnId = 0;
   const MachineState* state = nullptr;
-  uint32_t readUpTo = 0;
+  LogCursor readUpTo;
+  FolderKey current;  // of the names last read
   std::unordered_map<FolderKey, RememberedNames, KeyHash> folders;
 };
 
@@ -41,6 +47,28 @@ void apply(RememberedNames& names, const std::string& host, const std::string& d
   names.hostOfDos[dos] = host;
 }
 
+std::string capitals(std::string_view host) {
+  std::string out(host);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return out;
+}
+
+void readRecord(Index& i, std::string_view r) {
+  if (r.empty()) return;
+  uint8_t kind = static_cast<uint8_t>(r[0]);
+  if (kind == kFolder) {
+    if (r.size() != 17) return;
+    std::memcpy(&i.current.device, r.data() + 1, 8);
+    std::memcpy(&i.current.inode, r.data() + 9, 8);
+  } else if (kind == kCapitals) {
+    std::string host(r.substr(1));
+    apply(i.folders[i.current], host, capitals(host));
+  } else if (r.size() >= 1u + kind) {
+    apply(i.folders[i.current], std::string(r.substr(1 + kind)), std::string(r.substr(1, kind)));
+  }
+}
+
 // Reads what this or another program of the power-on has logged since.
 Index& synced() {
   Index& i = index();
@@ -51,22 +79,30 @@ Index& synced() {
     i.powerOnId = m.powerOnId;
     i.state = &m;
   }
-  uint32_t end = std::min<uint32_t>(m.shortNameLogUsed, kShortNameLogBytes);
-  while (i.readUpTo + kHeaderBytes <= end) {
-    const char* at = m.shortNameLog + i.readUpTo;
-    FolderKey key;
-    std::memcpy(&key.device, at, 8);
-    std::memcpy(&key.inode, at + 8, 8);
-    uint8_t dosLength = static_cast<uint8_t>(at[16]);
-    uint16_t hostLength;
-    std::memcpy(&hostLength, at + 17, 2);
-    if (i.readUpTo + kHeaderBytes + dosLength + hostLength > end) break;
-    std::string dos(at + kHeaderBytes, dosLength);
-    std::string host(at + kHeaderBytes + dosLength, hostLength);
-    apply(i.folders[key], host, dos);
-    i.readUpTo += static_cast<uint32_t>(kHeaderBytes + dosLength + hostLength);
-  }
+  readNewRecords(m.shortNameLog, i.readUpTo, [&](std::string_view r, uint64_t) { readRecord(i, r); });
   return i;
+}
+
+// Logs the name, after the folder's record when the last name logged is
+// of another folder.
+bool logName(Index& i, const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
+  MachineArea& log = machine().shortNameLog;
+  if (dosName.size() > kLongestDosName || hostName.empty()) return false;
+  if (!(folder == i.current) || (i.readUpTo.chunk == 0 && i.readUpTo.offset == 0)) {
+    char record[17];
+    record[0] = static_cast<char>(kFolder);
+    std::memcpy(record + 1, &folder.device, 8);
+    std::memcpy(record + 9, &folder.inode, 8);
+    if (!appendRecord(log, i.readUpTo, std::string_view(record, sizeof record))) return false;
+    i.current = folder;
+  }
+  std::string record;
+  if (dosName == capitals(hostName)) {
+    record = static_cast<char>(kCapitals) + hostName;
+  } else {
+    record = static_cast<char>(dosName.size()) + dosName + hostName;
+  }
+  return appendRecord(log, i.readUpTo, record);
 }
 
 }  // namespace
@@ -96,22 +132,7 @@ const RememberedNames& rememberedNames(const FolderKey& folder) {
 
 bool rememberName(const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
   Index& i = synced();
-  MachineState& m = machine();
-  size_t size = kHeaderBytes + dosName.size() + hostName.size();
-  bool logged = dosName.size() <= 255 && hostName.size() <= 0xFFFF &&
-                m.shortNameLogUsed == i.readUpTo && m.shortNameLogUsed + size <= kShortNameLogBytes;
-  if (logged) {
-    char* at = m.shortNameLog + m.shortNameLogUsed;
-    std::memcpy(at, &folder.device, 8);
-    std::memcpy(at + 8, &folder.inode, 8);
-    at[16] = static_cast<char>(dosName.size());
-    uint16_t hostLength = static_cast<uint16_t>(hostName.size());
-    std::memcpy(at + 17, &hostLength, 2);
-    std::memcpy(at + kHeaderBytes, dosName.data(), dosName.size());
-    std::memcpy(at + kHeaderBytes + dosName.size(), hostName.data(), hostName.size());
-    m.shortNameLogUsed += static_cast<uint32_t>(size);
-    i.readUpTo = m.shortNameLogUsed;
-  }
+  bool logged = logName(i, folder, hostName, dosName);
   apply(i.folders[folder], hostName, dosName);
   return logged;
 }

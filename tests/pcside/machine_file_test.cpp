@@ -1,0 +1,185 @@
+// The machine file: small at power-on and touched only where it is used,
+// grown as names are given by any program of the run, and refused at attach
+// when it is cut short or its header does not fit it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pcside/dos/dos.h"
+#include "pcside/machine.h"
+#include "support/test_machine.h"
+
+namespace {
+
+namespace dos = pcside::dos;
+namespace fs = std::filesystem;
+
+struct stat fileStat(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+TEST(MachineFile, APoweredOnMachineIsSmallAndMostlyHoles) {
+  testsupport::TestMachine m;
+  struct stat st = fileStat(pcside::machinePath());
+  EXPECT_EQ(static_cast<uint64_t>(st.st_size), pcside::machine().fileBytes);
+  EXPECT_LE(st.st_size, 512 * 1024);
+  // Power-on writes the screen, the drives and a few fields, no more.
+  EXPECT_LE(st.st_blocks * 512, 96 * 1024);
+  // Nor is the rest of it read in around what was touched.
+  size_t pages = static_cast<size_t>(st.st_size) / 4096;
+  std::vector<unsigned char> inCache(pages);
+  ASSERT_EQ(mincore(const_cast<void*>(pcside::machineMapping()), pages * 4096, inCache.data()), 0);
+  size_t cached = 0;
+  for (unsigned char page : inCache) cached += page & 1;
+  EXPECT_LE(cached, 24u) << "of " << pages << " pages";
+}
+
+// Host name -> DOS name, as a program lists the folder.
+using Names = std::map<std::string, std::string>;
+
+Names namesFromFile(const std::string& text) {
+  Names names;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    size_t blank = line.find(' ');
+    names[line.substr(blank + 1)] = line.substr(0, blank);
+  }
+  return names;
+}
+
+// The names a child program of ours gives the folder's files.
+Names namesOfChild(const testsupport::TestMachine& m, const std::string& folder) {
+  int exitCode = -1;
+  EXPECT_EQ(dos::exec("C:\\NAMELIST.EXE", " " + folder + " C:\\NAMES.TXT", exitCode), 0);
+  EXPECT_EQ(exitCode, 0);
+  return namesFromFile(m.readFile('C', "NAMES.TXT"));
+}
+
+// The names this program gives them.
+Names namesOfOwn(const std::string& folder) {
+  Names names;
+  dos::SearchRecord r{};
+  for (int rc = dos::findFirst(folder + "\\*.*", 0, r); rc == 0; rc = dos::findNext(r)) {
+    std::string host;
+    EXPECT_EQ(dos::hostPath(folder + "\\" + r.name, host), 0);
+    names[host.substr(host.rfind('/') + 1)] = r.name;
+  }
+  return names;
+}
+
+void expectUnique(const Names& names, size_t count, const char* who) {
+  std::set<std::string> dosNames;
+  for (const auto& [host, dosName] : names) dosNames.insert(dosName);
+  EXPECT_EQ(names.size(), count) << who;
+  EXPECT_EQ(dosNames.size(), names.size()) << who << ": two files share a DOS name";
+}
+
+std::string longName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "a long file name number %05d.text", i);
+  return name;
+}
+
+TEST(MachineFile, TwentyThousandLongNamesKeepTheirShortNamesAcrossProgramsAsTheFileGrows) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/namelist", m.drive('C') + "/NAMELIST.EXE");
+  std::string big = m.drive('C') + "/BIG";
+  fs::create_directory(big);
+  constexpr int kFiles = 20000;
+  for (int i = 0; i < kFiles; ++i) std::ofstream(big + "/" + longName(i));
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  const uint64_t poweredOn = pcside::machine().fileBytes;
+
+  // A child gives the names (and grows the file); this program, which has
+  // the machine mapped from before, lists the folder as the child did.
+  Names child = namesOfChild(m, "C:\\BIG");
+  expectUnique(child, kFiles, "child");
+  EXPECT_GT(pcside::machine().fileBytes, poweredOn);
+  EXPECT_EQ(static_cast<uint64_t>(fileStat(pcside::machinePath()).st_size), pcside::machine().fileBytes);
+  EXPECT_EQ(namesOfOwn("C:\\BIG"), child);
+
+  // With a third gone and new ones come, a name given from the folder alone
+  // would be another; the names given stay, for the child and for this one.
+  for (int i = 0; i < kFiles; i += 3) fs::remove(big + "/" + longName(i));
+  for (int i = kFiles; i < kFiles + 2000; ++i) std::ofstream(big + "/" + longName(i));
+  Names again = namesOfChild(m, "C:\\BIG");
+  expectUnique(again, kFiles - (kFiles + 2) / 3 + 2000, "second child");
+  for (int i = 1; i < kFiles; ++i) {
+    if (i % 3 == 0) continue;  // gone
+    EXPECT_EQ(again[longName(i)], child[longName(i)]) << longName(i);
+  }
+  EXPECT_EQ(namesOfOwn("C:\\BIG"), again);
+  // What the names take: a few bytes each, not megabytes reserved.
+  EXPECT_LT(pcside::machine().fileBytes, poweredOn + 2 * 1024 * 1024);
+}
+
+// A copy of the machine's file, damaged by `damage`, and whether it attaches.
+bool attachesWhenDamaged(const std::function<void(int fd, const pcside::MachineState&)>& damage) {
+  std::string original = pcside::machinePath();
+  std::string copy = original + ".copy";
+  fs::copy_file(original, copy, fs::copy_options::overwrite_existing);
+  {
+    int fd = open(copy.c_str(), O_RDWR);
+    damage(fd, pcside::machine());
+    close(fd);
+  }
+  bool attached = pcside::attachMachine(copy);
+  EXPECT_TRUE(pcside::attachMachine(original));
+  fs::remove(copy);
+  return attached;
+}
+
+template <typename T>
+void putAt(int fd, size_t offset, T value) {
+  ASSERT_EQ(pwrite(fd, &value, sizeof value, static_cast<off_t>(offset)), static_cast<ssize_t>(sizeof value));
+}
+
+TEST(MachineFile, ACutOrDamagedFileIsRefusedAtAttach) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/namelist", m.drive('C') + "/NAMELIST.EXE");
+  fs::create_directory(m.drive('C') + "/SOME");
+  for (int i = 0; i < 300; ++i) std::ofstream(m.drive('C') + "/SOME/" + longName(i));
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  namesOfChild(m, "C:\\SOME");  // the short-name log has a chunk now
+  ASSERT_GE(pcside::machine().shortNameLog.chunkCount, 1u);
+  using State = pcside::MachineState;
+  const size_t log = offsetof(State, shortNameLog) + offsetof(pcside::MachineArea, chunks);
+  struct Case {
+    const char* what;
+    std::function<void(int, const State&)> damage;
+    bool attaches;
+  } cases[] = {
+      {"intact", [](int, const State&) {}, true},
+      {"grown further than the header says", [](int fd, const State& s) { ASSERT_EQ(ftruncate(fd, s.fileBytes + 8192), 0); }, true},
+      {"cut before the log's chunk", [](int fd, const State& s) { ASSERT_EQ(ftruncate(fd, s.fileBytes - 4096), 0); }, false},
+      {"cut to its fixed part", [](int fd, const State&) { ASSERT_EQ(ftruncate(fd, pcside::kMachineFixedBytes), 0); }, false},
+      {"cut inside its fixed part", [](int fd, const State&) { ASSERT_EQ(ftruncate(fd, 4096), 0); }, false},
+      {"of another layout", [](int fd, const State& s) { putAt(fd, 4, s.layoutVersion + 1); }, false},
+      {"not a machine", [](int fd, const State&) { putAt(fd, 0, uint32_t{0x78787878}); }, false},
+      {"a chunk past the end", [=](int fd, const State& s) { putAt(fd, log, s.fileBytes); }, false},
+      {"a chunk inside the fixed part", [=](int fd, const State&) { putAt(fd, log, uint64_t{0}); }, false},
+      {"a chunk used past its capacity",
+       [=](int fd, const State& s) { putAt(fd, log + 12, s.shortNameLog.chunks[0].capacity + 1); }, false},
+      {"too many chunks", [](int fd, const State&) {
+         putAt(fd, offsetof(State, shortNameLog), uint32_t{pcside::kAreaChunks + 1});
+       }, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(attachesWhenDamaged(c.damage), c.attaches) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// A test child program: lists the files of the folder its first tail word
+// names and writes one line per file, "DOSNAME hostname", to the DOS file
+// its second word names. The names it gives are the machine's to keep.
+#include <sstream>
+#include <string>
+
+#include "pcside/dos/dos.h"
+#include "pcside/runtime.h"
+
+int main(int argc, char** argv) {
+  return pcside::runProgram(argc, argv, [](const std::string& tail) {
+    namespace dos = pcside::dos;
+    std::istringstream words(tail);
+    std::string folder, out;
+    words >> folder >> out;
+    std::string lines;
+    dos::SearchRecord r{};
+    for (int rc = dos::findFirst(folder + "\\*.*", 0, r); rc == 0; rc = dos::findNext(r)) {
+      std::string host;
+      if (dos::hostPath(folder + "\\" + r.name, host) != 0) pcside::halt(3);
+      lines += r.name + " " + host.substr(host.rfind('/') + 1) + "\n";
+    }
+    dos::Handle h = 0;
+    if (dos::createFile(out, 0, h) != 0) pcside::halt(2);
+    size_t done = 0;
+    dos::writeFile(h, lines.data(), lines.size(), done);
+    dos::closeFile(h);
+  });
+}
