@@ -11,11 +11,13 @@ namespace {
 
 namespace dos = pcside::dos;
 
+// A look-up of one name rather than a directory search: the folder's listing,
+// read once, then answers every candidate name in it (the target folder of a
+// copy run is read once per command, not once per name and PATH entry).
 bool isProgramFile(const std::string& dosPath) {
-  dos::SearchRecord found{};
+  uint8_t attributes = 0;
   // Hidden and system programs run too; a folder named like a program does not.
-  return dos::findFirst(dosPath, dos::kHidden | dos::kSystem, found) == dos::kOk &&
-         !(found.attribute & dos::kDirectory);
+  return dos::getAttributes(dosPath, attributes) == dos::kOk && !(attributes & dos::kDirectory);
 }
 
 std::string inFolder(std::string_view folder, const std::string& name) {
