@@ -107,6 +107,23 @@ class HandOver : public ::testing::Test {
   size_t mark_ = 0;
 };
 
+// The program's first screen is the first frame: no blank screen is sent
+// before it, and the screen is cleared once.
+TEST_F(HandOver, TheFirstFrameIsTheProgramsScreen) {
+  installProgram("CHILD.EXE", "PCSIDE-PROGRAM handover\n", false);
+  start("line");
+  ASSERT_TRUE(waitFor(" ready "));
+  const size_t entered = output_.find(kEnter), cleared = output_.find(kClear);
+  ASSERT_NE(entered, std::string::npos) << printable(output_);
+  ASSERT_NE(cleared, std::string::npos) << printable(output_);
+  EXPECT_LT(entered, cleared);
+  EXPECT_EQ(cleared, output_.rfind(kClear)) << printable(output_);
+  // Row 1 as the program painted it comes right after the clear.
+  const std::string firstRow = output_.substr(cleared, output_.find("\x1b[2H", cleared) - cleared);
+  EXPECT_NE(firstRow.find("BCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << printable(firstRow);
+  EXPECT_EQ(output_.find(std::string(80, ' ')), std::string::npos) << printable(output_);
+}
+
 TEST_F(HandOver, AChildOfOursSendsOnlyTheLineItChanges) {
   installProgram("CHILD.EXE", "PCSIDE-PROGRAM handover\n", false);
   start("line");

@@ -243,7 +243,9 @@ bool open() {
     } else {
       setUp(*p);
     }
-    sendFrameLocked(*p);
+    // No frame yet: the program's first screen is its first frame, sent when
+    // it first waits for a key, or by the flusher one frame interval from now.
+    p->lastFrame = Clock::now();
     g_presenter = std::move(p);
     g_state = State::Open;
   }
@@ -253,6 +255,7 @@ bool open() {
     std::atexit(closeAtExit);
   }
   g_flusher.start(flushDeferred);
+  g_flusher.schedule(Clock::now() + kFrameInterval);
   return true;
 }
 
