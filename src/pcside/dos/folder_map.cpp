@@ -8,9 +8,13 @@ std::optional<FolderEntry> findEntry(const std::string& hostDir, const std::stri
                                      const std::string& dosName) {
   auto listing = hostfs::listingOf(hostDir, rootReal, hostfs::Purpose::Lookup);
   if (!listing) return std::nullopt;
-  auto it = listing->byDos.find(dosName);
-  if (it == listing->byDos.end()) return std::nullopt;
-  return FolderEntry{it->second->first, dosName, it->second->second.outsideLink};
+  // Only a name in its DOS form is found: the FCB form alone would also
+  // take a name cut to 8.3.
+  names::Fcb fcb = names::nameFcb(dosName);
+  if (names::fcbText(fcb) != dosName) return std::nullopt;
+  const hostfs::ListedEntry* entry = listing->withDosName(fcb);
+  if (!entry) return std::nullopt;
+  return FolderEntry{std::string(listing->hostView(*entry)), dosName, entry->outsideLink};
 }
 
 }  // namespace pcside::dos

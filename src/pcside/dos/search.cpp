@@ -26,8 +26,6 @@ constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
 
 using namespace search_record;
 
-using EntryIterator = std::map<std::string, hostfs::ListedEntry>::iterator;
-
 // Recent searches; a record names its search by an id. A search holds no
 // listing of its own, only where it stands in the kept one.
 struct Search {
@@ -39,7 +37,7 @@ struct Search {
   bool entries = false;  // the folder's entries follow (not so for the label alone)
   std::weak_ptr<hostfs::Listing> listing;
   uint64_t edits = 0;
-  EntryIterator next;       // valid while listing and edits are
+  size_t next = 0;          // the place in the listing, valid while listing and edits are
   bool started = false;
   std::string lastHost;     // the host name last looked at
 };
@@ -63,48 +61,54 @@ std::string labelText(const DriveSlot& slot) {
   return names::upper(std::string_view(slot.label, strnlen(slot.label, sizeof slot.label)));
 }
 
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+uint64_t nanoseconds(const timespec& t) {
+  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
+}
 
-uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry, const std::string& hostName,
-                     const struct stat& st) {
-  if (entry.attributesKnown && sameTime(entry.attributesCtime, st.st_ctim)) return entry.attributes;
+uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry, const struct stat& st) {
+  if (entry.attributesKnown && entry.attributesCtime == nanoseconds(st.st_ctim)) return entry.attributes;
   bool follows = false;
-  uint8_t attribute = entryAttributes(listing.hostDir + "/" + hostName, hostName, st, entry.outsideLink, &follows);
+  // Kept from call to call: most entries of a big folder come here.
+  static std::string hostName, hostPath;
+  hostName.assign(listing.hostView(entry));
+  hostPath.assign(listing.hostDir).append("/").append(hostName);
+  uint8_t attribute = entryAttributes(hostPath, hostName, st, entry.outsideLink, &follows);
   entry.attributesKnown = follows;
-  entry.attributesCtime = st.st_ctim;
+  entry.attributesCtime = nanoseconds(st.st_ctim);
   entry.attributes = attribute;
   return attribute;
 }
 
 // The next entry of the listing to look at, picking the search up again in
 // a listing read anew.
-EntryIterator nextEntry(Search& search, std::shared_ptr<hostfs::Listing>& listing) {
+size_t nextEntry(Search& search, std::shared_ptr<hostfs::Listing>& listing) {
   listing = search.listing.lock();
   if (listing && listing->edits == search.edits) return search.next;
   if (!listing) {
     listing = hostfs::listingOf(search.folder.host(), search.folder.drive.rootReal, hostfs::Purpose::Search);
-    if (!listing) return {};
+    if (!listing) return 0;
     search.listing = listing;
   }
   search.edits = listing->edits;
-  return search.started ? listing->byHost.upper_bound(search.lastHost) : listing->byHost.begin();
+  return search.started ? listing->placeAfter(search.lastHost) : 0;
 }
 
 int advanceEntries(SearchRecord& record, Search& search, const names::Fcb& pattern, uint8_t mask) {
   std::shared_ptr<hostfs::Listing> listing;
-  EntryIterator it = nextEntry(search, listing);
+  size_t place = nextEntry(search, listing);
   if (listing) {
-    for (; it != listing->byHost.end(); ++it) {
-      if (!names::matches(pattern, it->second.fcb)) continue;
+    for (; place < listing->size(); ++place) {
+      hostfs::ListedEntry& entry = listing->at(place);
+      if (!names::matches(pattern, entry.fcb)) continue;
       struct stat st {};
-      if (hostfs::statEntry(listing->hostDir, listing->stamp.key, it->first, st) != 0)
+      if (hostfs::statEntry(listing->hostDir, listing->stamp.key, listing->hostName(entry), st) != 0)
         continue;  // gone since the folder was read
-      uint8_t attribute = attributesOf(*listing, it->second, it->first, st);
+      uint8_t attribute = attributesOf(*listing, entry, st);
       if (!maskAllows(attribute, mask)) continue;
-      fillFromStat(record, it->second.dosName, attribute, st);
+      fillFromStat(record, hostfs::Listing::dosName(entry), attribute, st);
       search.started = true;
-      search.lastHost = it->first;
-      search.next = std::next(it);
+      search.lastHost = listing->hostView(entry);
+      search.next = place + 1;
       return kOk;
     }
   }
@@ -183,7 +187,7 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
     if (listing) {
       search.listing = listing;
       search.edits = listing->edits;
-      search.next = listing->byHost.begin();
+      search.next = 0;
     }
   }
 

@@ -36,9 +36,9 @@ int descriptorOn(const std::string& hostDir, const FolderKey& key) {
 
 }  // namespace
 
-int statEntry(const std::string& hostDir, const FolderKey& key, const std::string& hostName, struct stat& st) {
+int statEntry(const std::string& hostDir, const FolderKey& key, const char* hostName, struct stat& st) {
   int fd = descriptorOn(hostDir, key);
-  if (fd >= 0) return fstatat(fd, hostName.c_str(), &st, 0);
+  if (fd >= 0) return fstatat(fd, hostName, &st, 0);
   return stat((hostDir + "/" + hostName).c_str(), &st);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 enum class Visibility { Hidden, Shown, OutsideLink };
 
-bool endsWithProgramExtension(const std::string& name) {
+bool endsWithProgramExtension(std::string_view name) {
   if (name.size() < 4) return false;
   std::string ext = names::upper(name.substr(name.size() - 4));
   return ext == ".COM" || ext == ".EXE";
@@ -25,7 +25,7 @@ bool endsWithProgramExtension(const std::string& name) {
 
 // Plain files and folders are shown; links only as described in the header;
 // pipes, sockets and device nodes never (a DOS program would hang on them).
-Visibility visibility(const std::string& hostDir, const std::string& name, unsigned char type,
+Visibility visibility(const std::string& hostDir, const char* name, unsigned char type,
                       const std::string& rootReal) {
   std::string path = hostDir + "/" + name;
   if (type == DT_UNKNOWN) {
@@ -99,24 +99,86 @@ bool insideRoot(const std::string& realPath, const std::string& rootReal) {
           realPath[rootReal.size()] == '/');
 }
 
+uint64_t Listing::hashOf(uint32_t entry) const {
+  const names::Fcb& fcb = entries_[entry].fcb;
+  return hashText(std::string_view(fcb.data(), fcb.size()));
+}
+
+size_t Listing::placeOf(std::string_view hostName) const {
+  auto it = std::lower_bound(order_.begin(), order_.end(), hostName,
+                             [&](uint32_t e, std::string_view name) { return hostView(entries_[e]) < name; });
+  return static_cast<size_t>(it - order_.begin());
+}
+
+size_t Listing::placeAfter(std::string_view hostName) const {
+  auto it = std::upper_bound(order_.begin(), order_.end(), hostName,
+                             [&](std::string_view name, uint32_t e) { return name < hostView(entries_[e]); });
+  return static_cast<size_t>(it - order_.begin());
+}
+
+const ListedEntry* Listing::withDosName(const names::Fcb& fcb) const {
+  uint32_t e = byDos_.find(hashText(std::string_view(fcb.data(), fcb.size())),
+                           [&](uint32_t other) { return entries_[other].fcb == fcb; });
+  return e == SlotIndex::kNone ? nullptr : &entries_[e];
+}
+
+uint32_t Listing::newEntry(std::string_view hostName, const names::Fcb& fcb, bool outsideLink) {
+  ListedEntry entry;
+  entry.hostAt = static_cast<uint32_t>(names_.size());
+  entry.hostLength = static_cast<uint16_t>(hostName.size());
+  entry.fcb = fcb;
+  entry.outsideLink = outsideLink;
+  names_.append(hostName);
+  names_.push_back('\0');
+  uint32_t e;
+  if (!freeEntries_.empty()) {
+    e = freeEntries_.back();
+    freeEntries_.pop_back();
+    entries_[e] = entry;
+  } else {
+    e = static_cast<uint32_t>(entries_.size());
+    entries_.push_back(entry);
+  }
+  byDos_.put(
+      e, hashOf(e), [&](uint32_t other) { return entries_[other].fcb == fcb; },
+      [&](uint32_t other) { return hashOf(other); });
+  return e;
+}
+
+// Our own removals leave their names behind until they are half the store.
+void Listing::compactNames() {
+  if (deadNameBytes_ < 4096 || deadNameBytes_ * 2 < names_.size()) return;
+  std::string kept;
+  kept.reserve(names_.size() - deadNameBytes_);
+  for (uint32_t e : order_) {
+    ListedEntry& entry = entries_[e];
+    uint32_t at = static_cast<uint32_t>(kept.size());
+    kept.append(hostName(entry), entry.hostLength + 1u);
+    entry.hostAt = at;
+  }
+  names_.swap(kept);
+  deadNameBytes_ = 0;
+}
+
 void Listing::add(const std::string& hostName, const std::string& dosName, bool outsideLink) {
   remove(hostName);
-  auto old = byDos.find(dosName);
-  if (old != byDos.end()) remove(old->second->first);
-  ListedEntry entry;
-  entry.dosName = dosName;
-  entry.fcb = names::nameFcb(dosName);
-  entry.outsideLink = outsideLink;
-  auto it = byHost.emplace(hostName, std::move(entry)).first;
-  byDos[dosName] = it;
+  names::Fcb fcb = names::nameFcb(dosName);
+  if (const ListedEntry* old = withDosName(fcb)) remove(std::string(hostView(*old)));
+  uint32_t e = newEntry(hostName, fcb, outsideLink);
+  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(placeOf(hostName)), e);
   ++edits;
 }
 
 void Listing::remove(const std::string& hostName) {
-  auto it = byHost.find(hostName);
-  if (it == byHost.end()) return;
-  byDos.erase(it->second.dosName);
-  byHost.erase(it);
+  size_t place = placeOf(hostName);
+  if (place == order_.size() || hostView(at(place)) != hostName) return;
+  uint32_t e = order_[place];
+  byDos_.erase(e, hashOf(e), [&](uint32_t other) { return hashOf(other); });
+  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(place));
+  deadNameBytes_ += entries_[e].hostLength + 1u;
+  entries_[e] = ListedEntry{};
+  freeEntries_.push_back(e);
+  compactNames();
   ++edits;
 }
 
@@ -127,40 +189,54 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
   if (!stampFolder(hostDir, stamp)) return false;
   DIR* dir = opendir(hostDir.c_str());
   if (!dir) return false;
+  listing = Listing{};
+  std::string& store = listing.names_;
   struct Seen {
-    std::string name;
+    uint32_t at;
+    uint16_t length;
     bool outsideLink;
   };
   std::vector<Seen> seen;
   while (dirent* d = readdir(dir)) {
-    std::string name = d->d_name;
+    std::string_view name = d->d_name;
     if (name == "." || name == "..") continue;
-    Visibility v = visibility(hostDir, name, d->d_type, rootReal);
-    if (v != Visibility::Hidden) seen.push_back(Seen{std::move(name), v == Visibility::OutsideLink});
+    Visibility v = visibility(hostDir, d->d_name, d->d_type, rootReal);
+    if (v == Visibility::Hidden) continue;
+    seen.push_back(Seen{static_cast<uint32_t>(store.size()), static_cast<uint16_t>(name.size()),
+                        v == Visibility::OutsideLink});
+    store.append(name);
+    store.push_back('\0');
   }
   closedir(dir);
-  std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.name < b.name; });
+  store.shrink_to_fit();
+  auto view = [&](const Seen& s) { return std::string_view(store.data() + s.at, s.length); };
+  std::sort(seen.begin(), seen.end(), [&](const Seen& a, const Seen& b) { return view(a) < view(b); });
 
-  std::vector<std::string> hostNames;
+  std::vector<std::string_view> hostNames;
   hostNames.reserve(seen.size());
-  for (const Seen& s : seen) hostNames.push_back(s.name);
+  for (const Seen& s : seen) hostNames.push_back(view(s));
   std::vector<std::string> dosNames = assignDosNames(
       hostNames, rememberedNames(stamp.key),
-      [&](const std::string& host, const std::string& dos) { rememberName(stamp.key, host, dos); });
+      [&](std::string_view host, const std::string& dos) { rememberName(stamp.key, std::string(host), dos); });
 
-  listing = Listing{};
   listing.hostDir = hostDir;
   listing.rootReal = rootReal;
   listing.stamp = stamp;
   listing.settled = settledNow(stamp, hostDir);
-  listing.byDos.reserve(seen.size());
+  listing.entries_.reserve(seen.size());
+  listing.order_.reserve(seen.size());
+  listing.byDos_.reserve(seen.size(), [&](uint32_t e) { return listing.hashOf(e); });
   for (size_t i = 0; i < seen.size(); ++i) {
     ListedEntry entry;
-    entry.dosName = dosNames[i];
+    entry.hostAt = seen[i].at;
+    entry.hostLength = seen[i].length;
     entry.fcb = names::nameFcb(dosNames[i]);
     entry.outsideLink = seen[i].outsideLink;
-    auto it = listing.byHost.emplace_hint(listing.byHost.end(), std::move(hostNames[i]), std::move(entry));
-    listing.byDos.emplace(dosNames[i], it);
+    uint32_t e = static_cast<uint32_t>(listing.entries_.size());
+    listing.entries_.push_back(entry);
+    listing.order_.push_back(e);
+    listing.byDos_.put(
+        e, listing.hashOf(e), [](uint32_t) { return false; }, [&](uint32_t other) { return listing.hashOf(other); });
   }
   return true;
 }

@@ -5,24 +5,29 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "pcside/dos/hostfs/short_name_memory.h"
+#include "pcside/dos/hostfs/slot_index.h"
 #include "pcside/dos/names.h"
 
 namespace pcside::dos::hostfs {
 
+// One entry, with nothing of its own on the heap: its host name lies in
+// the listing's name store.
 struct ListedEntry {
-  std::string dosName;
-  names::Fcb fcb;
+  // The attribute byte as last read, good while the change time (in
+  // nanoseconds) is the same.
+  uint64_t attributesCtime = 0;
+  uint32_t hostAt = 0;      // in the name store, NUL-terminated
+  uint16_t hostLength = 0;  // 0: a free slot
+  names::Fcb fcb{};         // the DOS name
   // A link to a host program outside the drive: it can be run and its link
   // removed or renamed, but DOS reaches nothing of its target otherwise.
   bool outsideLink = false;
-  // The entry's attribute byte as last read, good while its change time is.
   bool attributesKnown = false;
-  struct timespec attributesCtime {};
   uint8_t attributes = 0;
 };
 
@@ -35,19 +40,45 @@ struct FolderStamp {
 };
 bool stampFolder(const std::string& hostDir, FolderStamp& stamp);
 
-struct Listing {
+class Listing {
+ public:
   std::string hostDir;
   std::string rootReal;
   FolderStamp stamp;
   // False while a change could still hide within the file system's time
   // granularity: the next search reads the folder again.
   bool settled = false;
-  std::map<std::string, ListedEntry> byHost;  // in host-name order
-  std::unordered_map<std::string, std::map<std::string, ListedEntry>::iterator> byDos;
-  uint64_t edits = 0;  // bumped by add and remove: kept iterators may be gone
+  uint64_t edits = 0;  // bumped by add and remove: kept places may have moved
+
+  // The entries in host-name order: place 0 to size() - 1.
+  size_t size() const { return order_.size(); }
+  ListedEntry& at(size_t place) { return entries_[order_[place]]; }
+  const ListedEntry& at(size_t place) const { return entries_[order_[place]]; }
+  // Good until the next add.
+  const char* hostName(const ListedEntry& e) const { return names_.data() + e.hostAt; }
+  std::string_view hostView(const ListedEntry& e) const { return {hostName(e), e.hostLength}; }
+  static std::string dosName(const ListedEntry& e) { return names::fcbText(e.fcb); }
+  // The first place whose host name sorts after hostName.
+  size_t placeAfter(std::string_view hostName) const;
+  // The entry whose DOS name has this FCB form; null when none has.
+  const ListedEntry* withDosName(const names::Fcb& fcb) const;
 
   void add(const std::string& hostName, const std::string& dosName, bool outsideLink);
   void remove(const std::string& hostName);
+
+ private:
+  friend bool readListing(const std::string&, const std::string&, Listing&);
+  uint32_t newEntry(std::string_view hostName, const names::Fcb& fcb, bool outsideLink);
+  size_t placeOf(std::string_view hostName) const;  // lower bound in host order
+  uint64_t hashOf(uint32_t entry) const;
+  void compactNames();
+
+  std::vector<ListedEntry> entries_;  // slots; freed ones are reused
+  std::vector<uint32_t> freeEntries_;
+  std::vector<uint32_t> order_;       // entries in host-name order
+  std::string names_;                 // host names, each NUL-terminated
+  size_t deadNameBytes_ = 0;          // of removed entries, until compacted
+  SlotIndex byDos_;
 };
 
 // Reads a folder; rootReal is the real path of the drive's root (a link is

@@ -1,5 +1,7 @@
 #include "pcside/dos/hostfs/listing_cache.h"
 
+#include <malloc.h>
+
 #include <list>
 
 namespace pcside::dos::hostfs {
@@ -7,6 +9,7 @@ namespace {
 
 constexpr size_t kKeptFolders = 16;
 constexpr size_t kKeptEntries = 200'000;
+constexpr size_t kTrimAfterEntries = 2'000;
 
 struct Cache {
   uint64_t powerOnId = 0;
@@ -31,9 +34,9 @@ std::list<std::shared_ptr<Listing>>::iterator find(Cache& c, const std::string& 
 
 void trim(Cache& c) {
   size_t entries = 0;
-  for (const auto& l : c.recent) entries += l->byHost.size();
+  for (const auto& l : c.recent) entries += l->size();
   while (c.recent.size() > 1 && (c.recent.size() > kKeptFolders || entries > kKeptEntries)) {
-    entries -= c.recent.back()->byHost.size();
+    entries -= c.recent.back()->size();
     c.recent.pop_back();
   }
 }
@@ -64,6 +67,9 @@ std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string
   if (!readListing(hostDir, rootReal, *fresh)) return nullptr;
   c.recent.push_front(fresh);
   trim(c);
+  // Naming a big folder's entries takes far more room for a moment than
+  // its listing keeps: that room goes back to the system.
+  if (fresh->size() >= kTrimAfterEntries) malloc_trim(0);
   return fresh;
 }
 
@@ -72,9 +78,8 @@ void noteAdded(const std::string& hostDir, const std::string& hostName, const st
   auto it = find(c, hostDir);
   if (it == c.recent.end()) return;
   Listing& listing = **it;
-  const RememberedNames& remembered = rememberedNames(listing.stamp.key);
-  auto owner = remembered.hostOfDos.find(dosName);
-  if (owner != remembered.hostOfDos.end() && owner->second != hostName)
+  std::optional<std::string_view> owner = rememberedNames(listing.stamp.key).hostOf(dosName);
+  if (owner && *owner != hostName)
     rememberName(listing.stamp.key, hostName, dosName);
   listing.add(hostName, dosName, false);
   restamp(listing);

@@ -7,22 +7,22 @@
 
 namespace pcside::dos::hostfs {
 
-std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames, const RememberedNames& remembered,
-                                        const std::function<void(const std::string&, const std::string&)>& keep) {
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& hostNames, const RememberedNames& remembered,
+                                        const std::function<void(std::string_view, const std::string&)>& keep) {
   std::vector<std::string> dos(hostNames.size());
   std::unordered_set<std::string> taken;
   taken.reserve(hostNames.size() * 2);
-  if (!remembered.dosOfHost.empty())
+  if (!remembered.empty())
     for (size_t i = 0; i < hostNames.size(); ++i) {
-      auto it = remembered.dosOfHost.find(hostNames[i]);
-      if (it != remembered.dosOfHost.end() && taken.insert(it->second).second) dos[i] = it->second;
+      std::optional<std::string_view> kept = remembered.dosOf(hostNames[i]);
+      if (kept && taken.emplace(*kept).second) dos[i] = *kept;
     }
 
   // A name is kept when its host spelling differs from it or when it takes
   // over a name remembered for a host name that has gone.
   auto given = [&](size_t i, const std::string& name) {
     dos[i] = name;
-    if (names::hostNameFor(name) != hostNames[i] || remembered.hostOfDos.count(name)) keep(hostNames[i], name);
+    if (names::hostNameFor(name) != hostNames[i] || remembered.hostOf(name)) keep(hostNames[i], name);
   };
   std::vector<size_t> needShort;
   for (size_t i = 0; i < hostNames.size(); ++i) {

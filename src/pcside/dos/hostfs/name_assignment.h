@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pcside/dos/hostfs/short_name_memory.h"
@@ -15,7 +16,7 @@ namespace pcside::dos::hostfs {
 // NAME~N.EXT with the lowest number still free. With nothing remembered the
 // same contents always get the same names. keep is told each name that the
 // contents alone would not give again.
-std::vector<std::string> assignDosNames(const std::vector<std::string>& hostNames, const RememberedNames& remembered,
-                                        const std::function<void(const std::string& host, const std::string& dos)>& keep);
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& hostNames, const RememberedNames& remembered,
+                                        const std::function<void(std::string_view host, const std::string& dos)>& keep);
 
 }  // namespace pcside::dos::hostfs

@@ -38,14 +38,7 @@ Index& index() {
   return i;
 }
 
-void apply(RememberedNames& names, const std::string& host, const std::string& dos) {
-  auto owner = names.hostOfDos.find(dos);
-  if (owner != names.hostOfDos.end() && owner->second != host) names.dosOfHost.erase(owner->second);
-  auto old = names.dosOfHost.find(host);
-  if (old != names.dosOfHost.end() && old->second != dos) names.hostOfDos.erase(old->second);
-  names.dosOfHost[host] = dos;
-  names.hostOfDos[dos] = host;
-}
+void apply(RememberedNames& names, const std::string& host, const std::string& dos) { names.set(host, dos); }
 
 std::string capitals(std::string_view host) {
   std::string out(host);

@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "pcside/dos/hostfs/remembered_names.h"
+
 namespace pcside::dos::hostfs {
 
 // A host folder by its device and inode.
@@ -19,12 +21,6 @@ struct FolderKey {
   uint64_t device = 0;
   uint64_t inode = 0;
   bool operator==(const FolderKey&) const = default;
-};
-
-// One folder's remembered names, both ways (always a one-to-one map).
-struct RememberedNames {
-  std::unordered_map<std::string, std::string> dosOfHost;
-  std::unordered_map<std::string, std::string> hostOfDos;
 };
 
 // The names remembered for a folder, brought up to date with the machine.

@@ -1,0 +1,115 @@
+// A hash index of entry numbers for tables that keep their entries in a
+// vector of their own: 4 bytes a slot and no node per entry, so a folder of
+// tens of thousands of names costs a few hundred kilobytes, not megabytes.
+// The index knows no keys: the caller hashes and compares its entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace pcside::dos::hostfs {
+
+inline uint64_t hashText(std::string_view text, uint64_t seed = 0) {
+  uint64_t h = 0xCBF29CE484222325ull ^ seed;  // FNV-1a, then mixed
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
+  return h ^ (h >> 29);
+}
+
+class SlotIndex {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  size_t size() const { return used_; }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+  // Room for count entries without growing; hashOf(entry) gives an entry's hash.
+  template <class HashOf>
+  void reserve(size_t count, HashOf&& hashOf) {
+    size_t want = 16;
+    while (want * 3 < count * 4 + 4) want *= 2;
+    if (want > slots_.size()) rebuild(want, hashOf);
+  }
+
+  // The entry for which matches(entry) holds among those of this hash.
+  template <class Matches>
+  uint32_t find(uint64_t hash, Matches&& matches) const {
+    if (slots_.empty()) return kNone;
+    for (size_t at = home(hash);; at = next(at)) {
+      uint32_t slot = slots_[at];
+      if (slot == 0) return kNone;
+      if (matches(slot - 1)) return slot - 1;
+    }
+  }
+
+  // Puts entry in. An entry already there that matches(other) is replaced
+  // and returned; kNone otherwise.
+  template <class Matches, class HashOf>
+  uint32_t put(uint32_t entry, uint64_t hash, Matches&& matches, HashOf&& hashOf) {
+    reserve(used_ + 1, hashOf);
+    for (size_t at = home(hash);; at = next(at)) {
+      uint32_t& slot = slots_[at];
+      if (slot == 0) {
+        slot = entry + 1;
+        ++used_;
+        return kNone;
+      }
+      if (matches(slot - 1)) {
+        uint32_t old = slot - 1;
+        slot = entry + 1;
+        return old;
+      }
+    }
+  }
+
+  // Takes entry out (its hash as put); later slots of the run move up, so
+  // no slot is ever marked deleted.
+  template <class HashOf>
+  void erase(uint32_t entry, uint64_t hash, HashOf&& hashOf) {
+    if (slots_.empty()) return;
+    size_t at = home(hash);
+    while (slots_[at] != entry + 1) {
+      if (slots_[at] == 0) return;
+      at = next(at);
+    }
+    size_t hole = at;
+    for (size_t look = next(hole); slots_[look] != 0; look = next(look)) {
+      size_t want = home(hashOf(slots_[look] - 1));
+      // The entry at look may fill the hole unless its home lies after
+      // the hole, up to look (cyclically).
+      bool homeBetween = hole <= look ? (hole < want && want <= look) : (hole < want || want <= look);
+      if (!homeBetween) {
+        slots_[hole] = slots_[look];
+        hole = look;
+      }
+    }
+    slots_[hole] = 0;
+    --used_;
+  }
+
+ private:
+  size_t home(uint64_t hash) const { return static_cast<size_t>(hash) & (slots_.size() - 1); }
+  size_t next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
+
+  template <class HashOf>
+  void rebuild(size_t capacity, HashOf& hashOf) {
+    std::vector<uint32_t> old;
+    old.swap(slots_);
+    slots_.assign(capacity, 0);
+    for (uint32_t slot : old)
+      if (slot != 0) {
+        size_t at = home(hashOf(slot - 1));
+        while (slots_[at] != 0) at = next(at);
+        slots_[at] = slot;
+      }
+  }
+
+  std::vector<uint32_t> slots_;  // entry + 1; 0 is a free slot
+  size_t used_ = 0;
+};
+
+}  // namespace pcside::dos::hostfs
