@@ -67,9 +67,20 @@ std::string defaultMachineFolder() {
   return base + "/pcside/machine";
 }
 
+namespace {
+
+bool writableFolder(const char* path) {
+  struct stat st {};
+  return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && access(path, W_OK) == 0;
+}
+
+}  // namespace
+
 std::string newMachineFilePath() {
+  // A file in memory where there is a place for one: on a disk file system
+  // every first touch of a page costs a block allocation.
   const char* run = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir = run && *run && access(run, W_OK) == 0 ? run : "/tmp";
+  std::string dir = writableFolder(run) ? run : writableFolder("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string pattern = dir + "/pcside-machine-XXXXXX";
   std::string buf = pattern;
   int fd = mkstemp(buf.data());

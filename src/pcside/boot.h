@@ -22,7 +22,8 @@ int enterDosDirectory(const std::string& path);
 // (~/.local/share/pcside/machine).
 std::string defaultMachineFolder();
 
-// A fresh machine file path for one power-on (in $XDG_RUNTIME_DIR or /tmp).
+// A fresh machine file path for one power-on (in $XDG_RUNTIME_DIR, else
+// /dev/shm, else /tmp).
 std::string newMachineFilePath();
 
 // The folder this process's executable lives in.

@@ -21,6 +21,16 @@ constexpr uint64_t kPage = 4096;
 
 uint64_t wholePages(uint64_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
+// Grows the file to `size` bytes with room on its file system for the new
+// part, so that a full disk or tmpfs shows here (the area is full) and not
+// as SIGBUS at the first touch of a page. (The fixed part is only sized:
+// reserving it costs more than the rest of a power-on.)
+bool growFile(int fd, uint64_t from, uint64_t size) {
+  if (fallocate(fd, 0, static_cast<off_t>(from), static_cast<off_t>(size - from)) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  return ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
 // Maps the whole address space the file may grow to: pages past its end
 // cannot be touched (SIGBUS) until some program of the run grows it.
 bool mapFile(int fd) {
@@ -119,7 +129,7 @@ uint64_t growMachine(uint64_t bytes) {
   uint64_t at = g_state->fileBytes;
   bytes = wholePages(bytes);
   if (bytes == 0 || at > kMachineMaxBytes || bytes > kMachineMaxBytes - at) return 0;
-  if (ftruncate(g_fd, static_cast<off_t>(at + bytes)) != 0) return 0;
+  if (!growFile(g_fd, at, at + bytes)) return 0;
   g_state->fileBytes = at + bytes;
   return at;
 }

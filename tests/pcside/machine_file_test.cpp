@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "pcside/boot.h"
 #include "pcside/dos/dos.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
@@ -47,6 +49,41 @@ TEST(MachineFile, APoweredOnMachineIsSmallAndMostlyHoles) {
   size_t cached = 0;
   for (unsigned char page : inCache) cached += page & 1;
   EXPECT_LE(cached, 24u) << "of " << pages << " pages";
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+TEST(MachineFile, ARunningMachineIsKeptInMemoryWhereThereIsAPlaceForIt) {
+  testsupport::TestMachine m;  // for a folder of its own
+  std::string run = m.folder() + "/run";
+  fs::create_directory(run);
+  struct stat shm {};
+  const std::string inMemory =
+      stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  struct Case {
+    const char* what;
+    const char* runtimeDir;  // nullptr: unset
+    std::string folder;
+  } cases[] = {
+      {"the user's runtime folder", run.c_str(), run},
+      {"no runtime folder", nullptr, inMemory},
+      {"an empty one", "", inMemory},
+      {"one that is gone", "/nonexistent/run", inMemory},
+      {"one that is a file", "/dev/null", inMemory},
+  };
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  std::string savedValue = saved ? saved : "";
+  for (const Case& c : cases) {
+    if (c.runtimeDir) setenv("XDG_RUNTIME_DIR", c.runtimeDir, 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    std::string path = pcside::newMachineFilePath();
+    EXPECT_EQ(folderOf(path), c.folder) << c.what;
+    EXPECT_EQ(fs::path(path).filename().string().rfind("pcside-machine-", 0), 0u) << path;
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;  // made, so that no other run takes the name
+    fs::remove(path);
+  }
+  if (saved) setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Host name -> DOS name, as a program lists the folder.
