@@ -246,6 +246,7 @@ bool open() {
     // No frame yet: the program's first screen is its first frame, sent when
     // it first waits for a key, or by the flusher one frame interval from now.
     p->lastFrame = Clock::now();
+    g_changeScheduled = false;  // whatever an earlier opening left scheduled is gone
     g_presenter = std::move(p);
     g_state = State::Open;
   }
