@@ -1,7 +1,8 @@
 // The layers as the includes show them: calls go downward only (programs ->
 // toolkit -> PC side), no program includes another program's headers, and
 // programs use the PC side through its public headers, not the insides of
-// its modules.
+// its modules. The build keeps each library's private headers out of reach
+// of the others (cmake/headers.cmake); this test keeps the direction.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
