@@ -30,8 +30,18 @@ class HandOver : public ::testing::Test {
  protected:
   void TearDown() override {
     if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      // Ended as a user ends it, so that it removes its machine file; killed
+      // only if it does not end.
+      kill(pid_, SIGTERM);
+      bool ended = false;
+      for (int i = 0; i < 200 && !ended; ++i) {
+        ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended) usleep(10000);
+      }
+      if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+      }
     }
     if (master_ >= 0) ::close(master_);
   }
