@@ -14,8 +14,8 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& hos
   taken.reserve(hostNames.size() * 2);
   if (!remembered.empty())
     for (size_t i = 0; i < hostNames.size(); ++i) {
-      std::optional<std::string_view> kept = remembered.dosOf(hostNames[i]);
-      if (kept && taken.emplace(*kept).second) dos[i] = *kept;
+      std::optional<std::string> kept = remembered.dosOf(hostNames[i]);
+      if (kept && taken.insert(*kept).second) dos[i] = std::move(*kept);
     }
 
   // A name is kept when its host spelling differs from it or when it takes

@@ -16,8 +16,8 @@ namespace pcside::dos::hostfs {
 class RememberedNames {
  public:
   bool empty() const { return live_ == 0; }
-  // The names given are good until the next set.
-  std::optional<std::string_view> dosOf(std::string_view hostName) const;
+  std::optional<std::string> dosOf(std::string_view hostName) const;
+  // Good until the next set.
   std::optional<std::string_view> hostOf(std::string_view dosName) const;
   // The host name has the DOS name; a pair either name was in before ends.
   void set(std::string_view hostName, std::string_view dosName);
@@ -28,12 +28,11 @@ class RememberedNames {
   struct Pair {
     uint32_t at;  // the host name, then the DOS name, in names_
     uint16_t hostLength;
-    uint8_t dosLength;
+    uint8_t dosLength;  // kCapitals: the host name in capitals, not stored
   };
+  static constexpr uint8_t kCapitals = 0xFF;
   std::string_view host(uint32_t p) const { return {names_.data() + pairs_[p].at, pairs_[p].hostLength}; }
-  std::string_view dos(uint32_t p) const {
-    return {names_.data() + pairs_[p].at + pairs_[p].hostLength, pairs_[p].dosLength};
-  }
+  std::string dos(uint32_t p) const;
   uint32_t findHost(std::string_view hostName) const;
   uint32_t findDos(std::string_view dosName) const;
   bool holds(uint32_t p) const;

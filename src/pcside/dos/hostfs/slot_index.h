@@ -4,6 +4,7 @@
 // The index knows no keys: the caller hashes and compares its entries.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,9 +13,10 @@
 namespace pcside::dos::hostfs {
 
 inline uint64_t hashText(std::string_view text, uint64_t seed = 0) {
-  uint64_t h = 0xCBF29CE484222325ull ^ seed;  // FNV-1a, then mixed
+  uint64_t h = 0xCBF29CE484222325ull ^ seed;  // FNV-1a, then mixed into the high bits
   for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
-  return h ^ (h >> 29);
+  h ^= h >> 32;
+  return h * 0x9E3779B97F4A7C15ull;
 }
 
 class SlotIndex {
@@ -27,12 +29,13 @@ class SlotIndex {
     used_ = 0;
   }
 
-  // Room for count entries without growing; hashOf(entry) gives an entry's hash.
+  // Room for count entries without growing; hashOf(entry) gives an entry's
+  // hash. The table is kept at most two thirds full and grows by half.
   template <class HashOf>
   void reserve(size_t count, HashOf&& hashOf) {
-    size_t want = 16;
-    while (want * 3 < count * 4 + 4) want *= 2;
-    if (want > slots_.size()) rebuild(want, hashOf);
+    size_t need = count + count / 2 + 1;
+    if (need <= slots_.size()) return;
+    rebuild(std::max({need, slots_.size() + slots_.size() / 2, size_t{16}}), hashOf);
   }
 
   // The entry for which matches(entry) holds among those of this hash.
@@ -92,8 +95,11 @@ class SlotIndex {
   }
 
  private:
-  size_t home(uint64_t hash) const { return static_cast<size_t>(hash) & (slots_.size() - 1); }
-  size_t next(size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  // The hash scaled to the table's size (any size, not only powers of two).
+  size_t home(uint64_t hash) const {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots_.size()) >> 64);
+  }
+  size_t next(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
   template <class HashOf>
   void rebuild(size_t capacity, HashOf& hashOf) {
