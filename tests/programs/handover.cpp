@@ -6,6 +6,7 @@
 //   handover line [wait]           writes one short line on row 12 (and, with
 //                                  wait, shows "waiting for a key" on row 13
 //                                  until a key comes).
+//   handover quiet                 ends at once, drawing nothing.
 #include <sstream>
 #include <string>
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::istringstream words(tail);
     std::string role, child;
     words >> role;
+    if (role == "quiet") return;
     if (role == "line") {
       writeAt(5, 12, " a line from the child ", 0x4E);
       std::string wait;

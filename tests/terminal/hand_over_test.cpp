@@ -13,7 +13,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/test_machine.h"
 
@@ -53,8 +55,9 @@ class HandOver : public ::testing::Test {
   }
 
   // pcside run in a pseudo-terminal of its own: PARENT.EXE paints its screen
-  // and runs CHILD.EXE with the tail on each 'r'.
-  void start(const std::string& childTail) {
+  // and runs CHILD.EXE with the tail on each 'r'. With a trace file, the
+  // whole run goes on under strace, which logs starts and threads there.
+  void start(const std::string& childTail, const std::string& trace = "") {
     installProgram("PARENT.EXE", "PCSIDE-PROGRAM handover\n", false);
     winsize ws{};
     ws.ws_col = 80;
@@ -67,8 +70,13 @@ class HandOver : public ::testing::Test {
       unsetenv("LC_ALL");
       unsetenv("PCSIDE_MACHINE");
       std::string pcside = testsupport::binFolder() + "/pcside";
-      execl(pcside.c_str(), pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint",
-            "C:\\CHILD.EXE", childTail.c_str(), static_cast<char*>(nullptr));
+      if (!trace.empty())
+        execlp("strace", "strace", "-f", "-qq", "-e", "trace=execve,clone,clone3", "-o", trace.c_str(),
+               pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint", "C:\\CHILD.EXE",
+               childTail.c_str(), static_cast<char*>(nullptr));
+      else
+        execl(pcside.c_str(), pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint",
+              "C:\\CHILD.EXE", childTail.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -132,6 +140,47 @@ TEST_F(HandOver, TheFirstFrameIsTheProgramsScreen) {
   const std::string firstRow = output_.substr(cleared, output_.find("\x1b[2H", cleared) - cleared);
   EXPECT_NE(firstRow.find("BCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << printable(firstRow);
   EXPECT_EQ(output_.find(std::string(80, ' ')), std::string::npos) << printable(output_);
+}
+
+// A thread costs every start: a child that draws nothing (a command
+// interpreter that only starts a program) starts none, and a parent that
+// runs child after child keeps the one it has.
+TEST_F(HandOver, AChildThatDrawsNothingStartsNoThreadAndTheParentKeepsOne) {
+  const std::string trace = machine_.folder() + "/strace.log";
+  installProgram("CHILD.EXE", "PCSIDE-PROGRAM handover\n", false);
+  start("quiet", trace);
+  ASSERT_TRUE(waitFor(" ready "));
+  for (int run = 1; run <= 3; ++run) {
+    // The child draws nothing: whatever comes next is the parent's back line.
+    const size_t before = output_.size();
+    ASSERT_EQ(::write(master_, "r", 1), 1);
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         output_.size() == before && std::chrono::steady_clock::now() < until;)
+      readSome(50);
+    ASSERT_GT(output_.size(), before) << "run " << run;
+  }
+  ASSERT_EQ(::write(master_, "\x11", 1), 1);  // Ctrl+Q
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+
+  // Which program each process runs, and the threads each starts.
+  std::map<std::string, std::string> program;
+  std::map<std::string, int> threads;
+  std::vector<std::string> ours;  // processes running the test program, parent first
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    std::string pid = line.substr(0, line.find(' '));
+    if (size_t at = line.find("execve(\""); at != std::string::npos) {
+      size_t from = at + 8, to = line.find('"', from);
+      program[pid] = fs::path(line.substr(from, to - from)).filename();
+      if (program[pid] == "handover") ours.push_back(pid);
+    }
+    if (line.find("CLONE_THREAD") != std::string::npos && line.find("resumed") == std::string::npos) ++threads[pid];
+  }
+  ASSERT_EQ(ours.size(), 4u) << "the parent and three children";
+  EXPECT_LE(threads[ours[0]], 1) << "the parent, over three children";
+  for (size_t i = 1; i < ours.size(); ++i) EXPECT_EQ(threads[ours[i]], 0) << "child " << i;
 }
 
 TEST_F(HandOver, AChildOfOursSendsOnlyTheLineItChanges) {

@@ -5,10 +5,14 @@
 namespace pcside::terminal {
 
 void FrameFlusher::start(std::function<void()> flush) {
-  if (thread_.joinable()) return;
+  if (started_) return;
   flush_ = std::move(flush);
   stopping_ = false;
   due_.reset();
+  started_ = true;
+}
+
+void FrameFlusher::startThread() {
   // Signals stay with the main thread, whose handlers restore the terminal.
   sigset_t all, old;
   sigfillset(&all);
@@ -18,6 +22,7 @@ void FrameFlusher::start(std::function<void()> flush) {
 }
 
 void FrameFlusher::stop() {
+  started_ = false;
   if (!thread_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -28,12 +33,19 @@ void FrameFlusher::stop() {
 }
 
 void FrameFlusher::schedule(Clock::time_point due) {
+  if (!started_) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (due_ && *due_ <= due) return;
     due_ = due;
   }
+  if (!thread_.joinable()) startThread();
   wakeUp_.notify_one();
+}
+
+void FrameFlusher::cancel() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  due_.reset();
 }
 
 void FrameFlusher::run() {

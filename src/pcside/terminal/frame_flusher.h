@@ -15,17 +15,23 @@ class FrameFlusher {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // flush runs on the flusher's thread, which blocks every signal.
+  // flush runs on the flusher's thread, which blocks every signal. The
+  // thread begins with the first schedule: a program that never holds a
+  // frame back (a command interpreter that only starts another) starts none.
   void start(std::function<void()> flush);
   // Must not be called while flush's own locks are held.
   void stop();
   // Runs flush at `due` unless an earlier one is scheduled.
   void schedule(Clock::time_point due);
+  // Drops the flush scheduled, if any; the thread stays for the next one.
+  void cancel();
 
  private:
   void run();
+  void startThread();
 
   std::function<void()> flush_;
+  bool started_ = false;
   std::mutex mutex_;
   std::condition_variable wakeUp_;
   std::optional<Clock::time_point> due_;

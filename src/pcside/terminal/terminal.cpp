@@ -227,6 +227,7 @@ bool open() {
   }
   traits.keys.escTimeoutMs = escTimeoutMs();
   auto p = std::make_unique<Presenter>(std::move(traits));
+  bool continues = false;
   buildSequences(*p);
   if (held) {
     // Every way out gives the terminal back as the first of ours found it.
@@ -243,10 +244,15 @@ bool open() {
     } else {
       setUp(*p);
     }
-    // No frame yet: the program's first screen is its first frame, sent when
-    // it first waits for a key, or by the flusher one frame interval from now.
-    p->lastFrame = Clock::now();
     g_changeScheduled = false;  // whatever an earlier opening left scheduled is gone
+    // A screen carried on from the parent's goes on at once with what the
+    // parent left unsent (mostly nothing), so that a child that never draws
+    // needs no flusher. Otherwise no frame yet: the program's first screen is
+    // its first frame, sent when it first waits for a key, or by the flusher
+    // one frame interval from now.
+    continues = held && !p->repaint;
+    if (continues) sendFrameLocked(*p);
+    else p->lastFrame = Clock::now();
     g_presenter = std::move(p);
     g_state = State::Open;
   }
@@ -256,7 +262,7 @@ bool open() {
     std::atexit(closeAtExit);
   }
   g_flusher.start(flushDeferred);
-  g_flusher.schedule(Clock::now() + kFrameInterval);
+  if (!continues) g_flusher.schedule(Clock::now() + kFrameInterval);
   return true;
 }
 
@@ -350,7 +356,9 @@ void bell() {
 void beforeChild(ChildTerminal child) {
   if (g_state != State::Open) return;
   presentNow();
-  g_flusher.stop();
+  // The flusher's thread stays (a copy run starts a child per file); once the
+  // terminal is lent, a flush finds nothing of ours to send.
+  g_flusher.cancel();
   std::lock_guard<std::mutex> lock(g_lock);
   if (child == ChildTerminal::Ours) {
     handover::leaveScreen(g_presenter->renderer.shown());
@@ -378,7 +386,6 @@ void afterChild() {
     sendFrameLocked(p);
     g_state = State::Open;
   }
-  g_flusher.start(flushDeferred);
 }
 
 }  // namespace pcside::terminal
