@@ -82,14 +82,16 @@ class PtyProgram {
     }
     return true;
   }
-  // Reads until `done` holds (false after 60 s).
+  // Reads until `done` holds (false after 60 s). `done` is asked every 10 ms
+  // at most: asking (a folder listing) must take little from what is measured.
   bool waitUntil(const std::function<bool()>& done) {
     auto until = Clock::now() + std::chrono::seconds(60);
-    while (!done()) {
+    for (auto ask = Clock::now();; readFor(10)) {
+      if (Clock::now() < ask) continue;
+      if (done()) return true;
       if (Clock::now() > until) return false;
-      readFor(1);
+      ask = Clock::now() + std::chrono::milliseconds(10);
     }
-    return true;
   }
   // Reads until nothing more comes for 200 ms.
   void settle() {
