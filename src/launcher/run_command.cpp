@@ -185,7 +185,7 @@ int run(const Invocation& inv) {
   setenv("PCSIDE_MACHINE", machineFile.c_str(), 1);
   std::string baseFolder = currentFolder();
   if (request.haveKeys) {
-    std::string keyErr = pcside::loadKeyScript(pcside::machine(), request.keys, baseFolder);
+    std::string keyErr = pcside::loadKeyScript(request.keys, baseFolder);
     if (!keyErr.empty()) {
       std::fprintf(stderr, "pcside run: key script: %s\n", keyErr.c_str());
       return kExitMisuse;

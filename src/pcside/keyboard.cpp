@@ -2,6 +2,7 @@
 
 #include "pcside/dump.h"
 #include "pcside/halt.h"
+#include "pcside/keyscript.h"
 #include "pcside/machine.h"
 #include "pcside/terminal/terminal.h"
 
@@ -13,16 +14,17 @@ std::optional<uint16_t> g_waiting;  // a terminal key seen by keyPressed
 
 // Writes the dumps that stand before the next script key.
 void runDumpsAhead(MachineState& m) {
-  while (m.scriptPosition < m.scriptTokenCount &&
-         m.scriptTokens[m.scriptPosition].kind == ScriptTokenKind::Dump) {
-    writeScreenDump(&m.scriptPool[m.scriptTokens[m.scriptPosition].poolOffset]);
+  const ScriptToken* tokens = scriptTokens();
+  while (m.scriptPosition < m.scriptTokenCount && tokens[m.scriptPosition].kind == ScriptTokenKind::Dump) {
+    writeScreenDump(scriptDumpPath(tokens[m.scriptPosition]));
     ++m.scriptPosition;
   }
 }
 
 const ScriptToken* nextScriptKey(const MachineState& m) {
+  const ScriptToken* tokens = scriptTokens();
   for (uint32_t i = m.scriptPosition; i < m.scriptTokenCount; ++i)
-    if (m.scriptTokens[i].kind == ScriptTokenKind::Key) return &m.scriptTokens[i];
+    if (tokens[i].kind == ScriptTokenKind::Key) return &tokens[i];
   return nullptr;
 }
 
@@ -36,7 +38,7 @@ uint16_t readBiosKey() {
   if (m.headless) {
     runDumpsAhead(m);
     if (m.scriptPosition >= m.scriptTokenCount) halt(124);
-    return m.scriptTokens[m.scriptPosition++].key;
+    return scriptTokens()[m.scriptPosition++].key;
   }
   if (g_waiting) {
     uint16_t k = *g_waiting;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace pcside {
 namespace {
@@ -92,14 +93,40 @@ uint16_t scriptKeyCode(std::string_view name) {
   return 0;
 }
 
-std::string loadKeyScript(MachineState& m, std::string_view script, const std::string& baseFolder) {
-  m.scriptTokenCount = 0;
+namespace {
+
+// Puts the parsed script into the machine, in the room of the last one
+// when it fits.
+bool keepScript(const std::vector<ScriptToken>& tokens, const std::string& pool) {
+  MachineState& m = machine();
+  size_t tokenBytes = tokens.size() * sizeof(ScriptToken);
+  uint64_t need = tokenBytes + pool.size();
+  if (need > m.scriptCapacity) {
+    uint64_t at = growMachine(need);
+    if (at == 0) return false;
+    m.scriptAt = at;
+    m.scriptCapacity = static_cast<uint32_t>((need + 4095) / 4096 * 4096);
+  }
+  if (need) {
+    char* to = machineBytesAt(m.scriptAt);
+    std::memcpy(to, tokens.data(), tokenBytes);
+    std::memcpy(to + tokenBytes, pool.data(), pool.size());
+  }
+  m.scriptTokenCount = static_cast<uint32_t>(tokens.size());
+  m.scriptPoolUsed = static_cast<uint32_t>(pool.size());
   m.scriptPosition = 0;
-  m.scriptPoolUsed = 0;
+  return true;
+}
+
+}  // namespace
+
+std::string loadKeyScript(std::string_view script, const std::string& baseFolder) {
+  std::vector<ScriptToken> tokens;
+  std::string pool;
   bool now = false;
   auto addKey = [&](uint16_t key) -> bool {
-    if (m.scriptTokenCount >= kMaxScriptTokens) return false;
-    m.scriptTokens[m.scriptTokenCount++] = {ScriptTokenKind::Key, static_cast<uint8_t>(now), key, 0};
+    if (tokens.size() >= kMaxScriptTokens) return false;
+    tokens.push_back({ScriptTokenKind::Key, static_cast<uint8_t>(now), key, 0});
     now = false;
     return true;
   };
@@ -134,11 +161,10 @@ std::string loadKeyScript(MachineState& m, std::string_view script, const std::s
       std::string path(name.substr(5));
       if (path.empty()) return "<dump:> needs a file name";
       if (path[0] != '/' && !baseFolder.empty()) path = baseFolder + "/" + path;
-      if (m.scriptPoolUsed + path.size() + 1 > kScriptPoolSize || m.scriptTokenCount >= kMaxScriptTokens)
+      if (pool.size() + path.size() + 1 > kScriptPoolSize || tokens.size() >= kMaxScriptTokens)
         return "key script too long";
-      std::memcpy(&m.scriptPool[m.scriptPoolUsed], path.c_str(), path.size() + 1);
-      m.scriptTokens[m.scriptTokenCount++] = {ScriptTokenKind::Dump, 0, 0, m.scriptPoolUsed};
-      m.scriptPoolUsed += static_cast<uint32_t>(path.size() + 1);
+      tokens.push_back({ScriptTokenKind::Dump, 0, 0, static_cast<uint32_t>(pool.size())});
+      pool.append(path.c_str(), path.size() + 1);
       continue;
     }
     uint16_t key = scriptKeyCode(name);
@@ -147,8 +173,20 @@ std::string loadKeyScript(MachineState& m, std::string_view script, const std::s
     if (key == 0) return "unknown key <" + std::string(name) + ">";
     if (!addKey(key)) return "key script too long";
   }
-  m.headless = 1;
+  if (!keepScript(tokens, pool)) return "key script too long for the machine";
+  machine().headless = 1;
   return "";
+}
+
+const ScriptToken* scriptTokens() {
+  const MachineState& m = machine();
+  return m.scriptAt ? reinterpret_cast<const ScriptToken*>(machineBytesAt(m.scriptAt)) : nullptr;
+}
+
+const char* scriptDumpPath(const ScriptToken& token) {
+  const MachineState& m = machine();
+  if (token.poolOffset >= m.scriptPoolUsed) return "";
+  return machineBytesAt(m.scriptAt) + m.scriptTokenCount * sizeof(ScriptToken) + token.poolOffset;
 }
 
 }  // namespace pcside

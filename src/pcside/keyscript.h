@@ -11,10 +11,16 @@
 
 namespace pcside {
 
-// Parses the script into the machine's token table (replacing what was
-// there) and switches the machine to headless input. Relative dump paths are
-// taken from baseFolder. Returns "" or an error text.
-std::string loadKeyScript(MachineState& state, std::string_view script, const std::string& baseFolder);
+// Parses the script into the attached machine (replacing the script that
+// was there) and switches it to headless input. Relative dump paths are
+// taken from baseFolder. Returns "" or an error text (the machine is then
+// left as it was).
+std::string loadKeyScript(std::string_view script, const std::string& baseFolder);
+
+// The loaded script's tokens (scriptTokenCount of them; nullptr when none
+// was ever loaded), and the path of a dump token ("" if it has none).
+const ScriptToken* scriptTokens();
+const char* scriptDumpPath(const ScriptToken& token);
 
 // The BIOS key for a key name of the script language ("Enter", "F1",
 // "Alt-X", ...), 0 when the name is unknown.

@@ -44,11 +44,21 @@ bool mapFile(int fd) {
   return true;
 }
 
+bool scriptFits(const MachineState& s) {
+  if (s.scriptAt == 0) return s.scriptTokenCount == 0 && s.scriptPoolUsed == 0;
+  uint64_t used = uint64_t{s.scriptTokenCount} * sizeof(ScriptToken) + s.scriptPoolUsed;
+  if (s.scriptAt < kMachineFixedBytes || s.scriptAt % kPage != 0 || used > s.scriptCapacity ||
+      s.scriptAt > s.fileBytes || s.scriptCapacity > s.fileBytes - s.scriptAt || s.scriptPosition > s.scriptTokenCount)
+    return false;
+  // Every dump path ends inside the pool.
+  return s.scriptPoolUsed == 0 || reinterpret_cast<const char*>(&s)[s.scriptAt + used - 1] == 0;
+}
+
 // What the header says fits the file of fileSize bytes.
 bool consistent(const MachineState& s, uint64_t fileSize) {
   return s.magic == kMachineMagic && s.layoutVersion == kMachineLayoutVersion && s.fileBytes >= kMachineFixedBytes &&
          s.fileBytes <= fileSize && s.fileBytes <= kMachineMaxBytes && areaFits(s.attrFallback, s.fileBytes) &&
-         areaFits(s.shortNameLog, s.fileBytes);
+         areaFits(s.shortNameLog, s.fileBytes) && scriptFits(s);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr int kDriveCount = 16;     // A: to P:
 constexpr int kAmigaVolumeCount = 16;
 constexpr int kHostPathSize = 1024;
 constexpr int kDosPathSize = 68;    // DOS keeps 64 characters of current directory
-constexpr int kMaxScriptTokens = 16384;
-constexpr int kScriptPoolSize = 65536;
+constexpr int kMaxScriptTokens = 1 << 20;
+constexpr int kScriptPoolSize = 1 << 20;
 // The most the machine file grows to (the address space every program
 // keeps for it; only the pages in use take memory).
 constexpr uint64_t kMachineMaxBytes = 64ull << 20;
@@ -63,7 +63,7 @@ struct ScriptToken {
   ScriptTokenKind kind;
   uint8_t now;                // the key arrives while the program is busy
   uint16_t key;               // BIOS key: scan code << 8 | character
-  uint32_t poolOffset;        // Dump: the file's path in scriptPool
+  uint32_t poolOffset;        // Dump: the file's path in the script's pool
 };
 
 // The terminal while programs of ours hand it to each other (see
@@ -150,13 +150,14 @@ struct MachineState {
   // Where the machine was booted from.
   char machineFolder[kHostPathSize];
 
-  // Keyboard: headless script.
+  // Keyboard: headless script (see keyscript.h), in a part of the file of
+  // its own: the tokens, then the dump paths (scriptPoolUsed bytes).
   uint8_t headless;
   uint32_t scriptTokenCount;
   uint32_t scriptPosition;
-  ScriptToken scriptTokens[kMaxScriptTokens];
-  char scriptPool[kScriptPoolSize];
   uint32_t scriptPoolUsed;
+  uint32_t scriptCapacity;               // bytes at scriptAt
+  uint64_t scriptAt;                     // file offset, a whole page; 0: none yet
 
   uint32_t bellCount;                    // bells sounded since power-on
   uint16_t escTimeoutMs;                 // lone-Esc timeout of the key decoder (0: default)
@@ -178,7 +179,7 @@ constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
 // The fixed part of the file, whole pages; the areas' chunks follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
-constexpr uint32_t kMachineLayoutVersion = 5;
+constexpr uint32_t kMachineLayoutVersion = 6;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

@@ -1,10 +1,11 @@
 // The headless key-script parser on any text: either a clear error, or a
 // table that stays inside the machine's slots, with real keys and dump
 // paths that end inside the pool.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,24 +13,43 @@
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
 
+namespace {
+
+// A machine of this process's own, its file removed at once (the mapping
+// stays, and so does the room to grow).
+pcside::MachineState& fuzzMachine() {
+  if (!pcside::machineAttached()) {
+    char path[] = "/tmp/pcside-fuzz-machine-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd >= 0) close(fd);
+    FUZZ_CHECK(fd >= 0 && pcside::createMachine(path));
+    unlink(path);
+  }
+  return pcside::machine();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::unique_ptr<pcside::MachineState> state(new pcside::MachineState{});
-  pcside::MachineState& m = *state;
+  pcside::MachineState& m = fuzzMachine();
   std::string_view script(reinterpret_cast<const char*>(data), size);
-  std::string err = pcside::loadKeyScript(m, script, "/base");
+  std::string err = pcside::loadKeyScript(script, "/base");
   if (!err.empty()) return 0;
   FUZZ_CHECK(m.headless == 1);
   FUZZ_CHECK(m.scriptTokenCount <= pcside::kMaxScriptTokens);
   FUZZ_CHECK(m.scriptPoolUsed <= pcside::kScriptPoolSize);
   FUZZ_CHECK(m.scriptPosition == 0);
+  const pcside::ScriptToken* tokens = pcside::scriptTokens();
+  const char* pool = reinterpret_cast<const char*>(tokens + m.scriptTokenCount);
   for (uint32_t i = 0; i < m.scriptTokenCount; ++i) {
-    const pcside::ScriptToken& t = m.scriptTokens[i];
+    const pcside::ScriptToken& t = tokens[i];
     if (t.kind == pcside::ScriptTokenKind::Key) {
       FUZZ_CHECK(t.key != 0);
     } else {
       FUZZ_CHECK(t.kind == pcside::ScriptTokenKind::Dump);
       FUZZ_CHECK(t.poolOffset < m.scriptPoolUsed);
-      const char* path = &m.scriptPool[t.poolOffset];
+      const char* path = pcside::scriptDumpPath(t);
+      FUZZ_CHECK(path == pool + t.poolOffset);
       size_t room = m.scriptPoolUsed - t.poolOffset;
       FUZZ_CHECK(memchr(path, 0, room) != nullptr);
       FUZZ_CHECK(path[0] == '/');

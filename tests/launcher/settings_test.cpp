@@ -8,7 +8,9 @@
 #include "pcside/boot.h"
 
 #include "pcside/keyscript.h"
+#include "pcside/machine.h"
 #include "pcside/machine_ini.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -96,28 +98,66 @@ TEST(MachineIni, ReadsEverySection) {
 }
 
 TEST(KeyScript, TokensAndKeyCodes) {
-  auto state = std::make_unique<pcside::MachineState>();
-  std::string err = pcside::loadKeyScript(*state, "a<<<Enter><F10><Alt-d><Ctrl-C><ShiftTab><now><CtrlHome><dump:x.txt>",
-                                          "/base");
+  testsupport::TestMachine m;
+  const pcside::MachineState& state = pcside::machine();
+  std::string err =
+      pcside::loadKeyScript("a<<<Enter><F10><Alt-d><Ctrl-C><ShiftTab><now><CtrlHome><dump:x.txt>", "/base");
   ASSERT_EQ(err, "");
-  EXPECT_TRUE(state->headless);
+  EXPECT_TRUE(state.headless);
+  const pcside::ScriptToken* tokens = pcside::scriptTokens();
   std::vector<uint16_t> keys;
-  for (uint32_t i = 0; i < state->scriptTokenCount; ++i)
-    if (state->scriptTokens[i].kind == pcside::ScriptTokenKind::Key) keys.push_back(state->scriptTokens[i].key);
+  for (uint32_t i = 0; i < state.scriptTokenCount; ++i)
+    if (tokens[i].kind == pcside::ScriptTokenKind::Key) keys.push_back(tokens[i].key);
   EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, 0x333C, 0x1C0D, 0x4400, 0x2000, 0x2E03, 0x0F00, 0x7700}));
-  EXPECT_FALSE(state->scriptTokens[6].now);
-  EXPECT_TRUE(state->scriptTokens[7].now);
-  EXPECT_EQ(state->scriptTokens[8].kind, pcside::ScriptTokenKind::Dump);
-  EXPECT_STREQ(&state->scriptPool[state->scriptTokens[8].poolOffset], "/base/x.txt");
+  EXPECT_FALSE(tokens[6].now);
+  EXPECT_TRUE(tokens[7].now);
+  EXPECT_EQ(tokens[8].kind, pcside::ScriptTokenKind::Dump);
+  EXPECT_STREQ(pcside::scriptDumpPath(tokens[8]), "/base/x.txt");
 
   // Function keys out of range, however many digits their number has (a
   // number that overflowed an int once came out as F1).
   for (const char* name : {"F11", "F0", "F4294967297", "F99999999999999999999"})
-    EXPECT_EQ(pcside::loadKeyScript(*state, std::string("<") + name + ">", ""),
+    EXPECT_EQ(pcside::loadKeyScript(std::string("<") + name + ">", ""),
               std::string("unknown key <") + name + ">: function keys are F1 to F10");
-  EXPECT_EQ(pcside::loadKeyScript(*state, "<F1x>", ""), "unknown key <F1x>");
-  EXPECT_EQ(pcside::loadKeyScript(*state, std::string("ab\0c", 4), ""), "a NUL byte at offset 2");
-  EXPECT_EQ(pcside::loadKeyScript(*state, "ab<Enter", ""), "unclosed < at offset 2");
+  EXPECT_EQ(pcside::loadKeyScript("<F1x>", ""), "unknown key <F1x>");
+  EXPECT_EQ(pcside::loadKeyScript(std::string("ab\0c", 4), ""), "a NUL byte at offset 2");
+  EXPECT_EQ(pcside::loadKeyScript("ab<Enter", ""), "unclosed < at offset 2");
+  // A script in error leaves the one loaded before.
+  EXPECT_EQ(state.scriptTokenCount, 9u);
+  EXPECT_STREQ(pcside::scriptDumpPath(pcside::scriptTokens()[8]), "/base/x.txt");
+}
+
+// A script is as long as it needs to be: its part of the machine file grows
+// for a long one, and a shorter one after it takes the same room.
+TEST(KeyScript, ALongScriptIsKeptWholeAndAShortOneAfterItReplacesIt) {
+  testsupport::TestMachine m;
+  const pcside::MachineState& state = pcside::machine();
+  std::string script;
+  for (int i = 0; i < 100000; ++i) script += static_cast<char>('a' + i % 26);
+  script += "<dump:end.txt><Enter>";
+  const uint64_t before = state.fileBytes;
+  ASSERT_EQ(pcside::loadKeyScript(script, "/base"), "");
+  ASSERT_EQ(state.scriptTokenCount, 100002u);
+  const pcside::ScriptToken* tokens = pcside::scriptTokens();
+  for (int i = 0; i < 100000; ++i)
+    ASSERT_EQ(tokens[i].key, pcside::characterKeyCode(static_cast<uint8_t>('a' + i % 26))) << i;
+  EXPECT_STREQ(pcside::scriptDumpPath(tokens[100000]), "/base/end.txt");
+  EXPECT_EQ(tokens[100001].key, 0x1C0D);
+  const uint64_t grown = state.fileBytes;
+  EXPECT_GT(grown, before + 100000 * sizeof(pcside::ScriptToken));
+  EXPECT_LT(grown, before + 100002 * sizeof(pcside::ScriptToken) + 2 * 4096);
+
+  ASSERT_EQ(pcside::loadKeyScript("x<dump:/y.txt>", "/base"), "");
+  EXPECT_EQ(state.scriptTokenCount, 2u);
+  EXPECT_EQ(state.scriptPosition, 0u);
+  EXPECT_EQ(pcside::scriptTokens()[0].key, pcside::characterKeyCode('x'));
+  EXPECT_STREQ(pcside::scriptDumpPath(pcside::scriptTokens()[1]), "/y.txt");
+  EXPECT_EQ(state.fileBytes, grown);
+  // A program attaching later reads the same script.
+  std::string path = pcside::machinePath();
+  ASSERT_TRUE(pcside::attachMachine(path));
+  EXPECT_EQ(pcside::machine().scriptTokenCount, 2u);
+  EXPECT_STREQ(pcside::scriptDumpPath(pcside::scriptTokens()[1]), "/y.txt");
 }
 
 }  // namespace

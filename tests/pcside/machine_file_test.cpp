@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,20 +34,27 @@ struct stat fileStat(const std::string& path) {
   return st;
 }
 
-TEST(MachineFile, APoweredOnMachineIsSmallAndMostlyHoles) {
+TEST(MachineFile, APoweredOnMachineIsSmallAndItsMappingHasNoReadahead) {
   testsupport::TestMachine m;
   struct stat st = fileStat(pcside::machinePath());
   EXPECT_EQ(static_cast<uint64_t>(st.st_size), pcside::machine().fileBytes);
-  EXPECT_LE(st.st_size, 512 * 1024);
-  // Power-on writes the screen, the drives and a few fields, no more.
-  EXPECT_LE(st.st_blocks * 512, 96 * 1024);
-  // Nor is the rest of it read in around what was touched.
-  size_t pages = static_cast<size_t>(st.st_size) / 4096;
-  std::vector<unsigned char> inCache(pages);
-  ASSERT_EQ(mincore(const_cast<void*>(pcside::machineMapping()), pages * 4096, inCache.data()), 0);
-  size_t cached = 0;
-  for (unsigned char page : inCache) cached += page & 1;
-  EXPECT_LE(cached, 24u) << "of " << pages << " pages";
+  EXPECT_LE(st.st_size, 128 * 1024);
+  // Nothing is read in around a page touched: the mapping has no readahead
+  // (on a disk file system every first touch of a hole would fill large
+  // folios of zeroes around it).
+  char start[32];
+  std::snprintf(start, sizeof start, "%lx-", reinterpret_cast<unsigned long>(pcside::machineMapping()));
+  std::ifstream smaps("/proc/self/smaps");
+  bool inMapping = false, found = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind(start, 0) == 0) inMapping = true;
+    if (inMapping && line.rfind("VmFlags:", 0) == 0) {
+      EXPECT_NE((line + " ").find(" rr "), std::string::npos) << line;
+      found = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(found) << "the machine's mapping is not in /proc/self/smaps";
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }

@@ -80,7 +80,7 @@ std::string TestMachine::readFile(char letter, const std::string& relativePath) 
 }
 
 void TestMachine::keys(const std::string& script) {
-  std::string err = pcside::loadKeyScript(pcside::machine(), script, folder_);
+  std::string err = pcside::loadKeyScript(script, folder_);
   if (!err.empty()) throw std::runtime_error("key script: " + err);
   pcside::keyboard::reset();
 }
