@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "install/installed_tree.h"
 #include "support/test_machine.h"
@@ -66,16 +67,22 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
   fs::remove_all(work);
 }
 
-// cairo, fontconfig and FreeType are loaded by the page renderer alone: not
-// at the start of the launcher or of any program.
-TEST(Package, OnlyThePageRendererLoadsCairoAndItsFonts) {
-  const char* const kRendererLibraries[] = {"libcairo.so", "libfontconfig.so", "libfreetype.so"};
+// A program's start loads the C library alone: the C++ runtime and the
+// terminal libraries are linked in, and cairo, fontconfig and FreeType are
+// the page renderer's, which only printing starts.
+TEST(Package, AProgramsStartLoadsTheCLibraryAlone) {
   std::string linked;
   ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/printed-pages.bin"), &linked), 0) << linked;
-  for (const char* library : kRendererLibraries) EXPECT_NE(linked.find(library), std::string::npos) << linked;
+  for (const char* library : {"libcairo.so", "libfontconfig.so", "libfreetype.so"})
+    EXPECT_NE(linked.find(library), std::string::npos) << linked;
   for (const char* program : {"pcside", "VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR", "COMMAND", "AREAD", "AWRITE"}) {
     ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/" + program), &linked), 0) << program << linked;
-    for (const char* library : kRendererLibraries) EXPECT_EQ(linked.find(library), std::string::npos) << program << linked;
+    std::istringstream lines(linked);
+    for (std::string line; std::getline(lines, line);) {
+      const bool cLibrary = line.find("linux-vdso.so") != std::string::npos || line.find("libc.so.6") != std::string::npos ||
+                            line.find("libm.so.6") != std::string::npos || line.find("ld-linux") != std::string::npos;
+      EXPECT_TRUE(cLibrary) << program << " loads " << line;
+    }
   }
 }
 
