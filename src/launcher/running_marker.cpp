@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "machine_folder.h"
+#include "pcside/boot.h"
 
 namespace launcher {
 namespace {
@@ -61,6 +62,9 @@ RunningMarker::RunningMarker(const std::string& folder, const std::string& machi
     }
     std::fprintf(stderr, "pcside run: note: %s was left by a launcher that is gone (pid %ld); taking it over\n",
                  path_.c_str(), pid);
+    // Its machine file too, which a killed launcher could not remove (in
+    // memory, on /dev/shm, it would stay until the system restarts).
+    pcside::removeLeftMachineFile(found.substr(0, found.find('\n')));
     unlink(path_.c_str());
   }
 }

@@ -1,5 +1,6 @@
 #include "pcside/boot.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,20 @@ std::string newMachineFilePath() {
   if (fd < 0) return dir + "/pcside-machine-" + std::to_string(getpid());
   close(fd);
   return buf;
+}
+
+bool removeLeftMachineFile(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.rfind("pcside-machine-", 0) != 0) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  uint32_t stamp = 0;
+  bool machineFile = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+                     pread(fd, &stamp, sizeof stamp, 0) == static_cast<ssize_t>(sizeof stamp) && stamp == kMachineMagic;
+  close(fd);
+  return machineFile && unlink(path.c_str()) == 0;
 }
 
 std::string executableFolder() {

@@ -26,6 +26,11 @@ std::string defaultMachineFolder();
 // /dev/shm, else /tmp).
 std::string newMachineFilePath();
 
+// Removes the machine file a run that was killed left behind: only a
+// regular file of this user, named as newMachineFilePath names them, that
+// starts with the machine's stamp. False when there was none to remove.
+bool removeLeftMachineFile(const std::string& path);
+
 // The folder this process's executable lives in.
 std::string executableFolder();
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "pcside/machine.h"
 #include "support/pty_run.h"
 #include "support/run_fixture.h"
 #include "support/test_machine.h"
@@ -84,18 +85,40 @@ TEST_F(MachineAndMarker, ASecondLauncherOnARunningFolderIsRefusedNamingTheFirst)
   EXPECT_FALSE(fs::exists(markerPath()));
 }
 
-TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANote) {
+TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANoteAndItsMachineFileRemoved) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
-  std::ofstream(markerPath()) << "/tmp/pcside-machine-old\n" << gone << "\n";
-  std::string out;
-  EXPECT_EQ(headless("C:\\KEYECHO.EXE", out), 124) << out;
-  EXPECT_NE(out.find("note: " + markerPath() + " was left by a launcher that is gone (pid " + std::to_string(gone) +
-                     "); taking it over"),
-            std::string::npos)
-      << out;
-  EXPECT_FALSE(fs::exists(markerPath()));
+  // What the marker names goes only if it is a machine file of ours.
+  const std::string left = machineFolder() + "/pcside-machine-left";
+  ASSERT_TRUE(pcside::createMachine(left));
+  pcside::detachMachine();
+  struct Case {
+    const char* what;
+    std::string named;
+    bool stays;
+  } cases[] = {
+      {"a machine file", left, false},
+      {"one that is gone", machineFolder() + "/pcside-machine-old", false},
+      {"a machine file of another name", machineFolder() + "/kept.bin", true},
+      {"a file of the name that is no machine", machineFolder() + "/pcside-machine-text", true},
+      {"a link to a machine file", machineFolder() + "/pcside-machine-link", true},
+  };
+  fs::copy_file(left, machineFolder() + "/kept.bin");
+  std::ofstream(machineFolder() + "/pcside-machine-text") << "PCSD but not a machine";
+  fs::create_symlink(machineFolder() + "/kept.bin", machineFolder() + "/pcside-machine-link");
+  for (const Case& c : cases) {
+    std::ofstream(markerPath()) << c.named << "\n" << gone << "\n";
+    std::string out;
+    EXPECT_EQ(headless("C:\\KEYECHO.EXE", out), 124) << out;
+    EXPECT_NE(out.find("note: " + markerPath() + " was left by a launcher that is gone (pid " + std::to_string(gone) +
+                       "); taking it over"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(markerPath())) << c.what;
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.named)), c.stays) << c.what;
+  }
+  EXPECT_TRUE(fs::exists(machineFolder() + "/kept.bin"));
 }
 
 TEST_F(MachineAndMarker, ATerminalThatCannotPlaceItsCursorIsRefusedAndHeadlessRunsAreNot) {
