@@ -120,9 +120,15 @@ bool attachMachine(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(kMachineFixedBytes) || !mapFile(fd)) {
+  if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(kMachineFixedBytes)) {
     close(fd);
     errno = EINVAL;
+    return false;
+  }
+  if (!mapFile(fd)) {  // no room for the address space (say why)
+    int saved = errno;
+    close(fd);
+    errno = saved;
     return false;
   }
   if (!consistent(*g_state, static_cast<uint64_t>(st.st_size))) {
