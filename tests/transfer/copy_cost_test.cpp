@@ -9,9 +9,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include "outside/amiga/host_paths.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -21,7 +23,8 @@ namespace fs = std::filesystem;
 struct Cost {
   int searchReads = 0;  // the target folder read by the interpreter (its program search)
   int targetReads = 0;  // the target folder read by either program
-  int folderReads = 0;  // any folder read
+  int sourceReads = 0;  // the Amiga folder the file comes from read
+  int folderReads = 0;  // any folder read (its entries)
   int stats = 0;        // stat calls of every kind
 };
 
@@ -60,16 +63,28 @@ class CopyCost : public ::testing::Test {
     std::ifstream in(log);
     Cost cost;
     std::string interpreter;  // the first process traced
+    std::map<std::string, std::string> opened;  // "pid fd" -> path, while its entries are not read yet
     for (std::string line; std::getline(in, line);) {
       std::string pid = line.substr(0, line.find(' '));
       if (interpreter.empty()) interpreter = pid;
-      // opendir's own flags: a folder read for its entries.
-      bool readsFolder = line.find("O_DIRECTORY") != std::string::npos && line.find("O_NONBLOCK") != std::string::npos;
-      bool ofTarget = line.find("\"" + root + "\"") != std::string::npos;
-      cost.folderReads += readsFolder;
-      cost.targetReads += readsFolder && ofTarget;
-      cost.searchReads += readsFolder && ofTarget && pid == interpreter;
-      cost.stats += line.find("stat") != std::string::npos && line.find("statfs") == std::string::npos;
+      std::string call = line.substr(line.find_first_not_of(' ', pid.size()));
+      if (call.rfind("openat(AT_FDCWD, \"", 0) == 0 && call.find(" = ") != std::string::npos) {
+        size_t from = call.find('"') + 1;
+        std::string fd = call.substr(call.rfind(" = ") + 3);
+        if (fd[0] != '-') opened[pid + " " + fd] = call.substr(from, call.find('"', from) - from);
+      }
+      // A folder read: the first look at the entries of a folder opened.
+      if (call.rfind("getdents64(", 0) == 0) {
+        auto it = opened.find(pid + " " + call.substr(11, call.find(',') - 11));
+        if (it == opened.end()) continue;
+        const std::string path = it->second;
+        opened.erase(it);
+        ++cost.folderReads;
+        cost.targetReads += path == root;
+        cost.searchReads += path == root && pid == interpreter;
+        cost.sourceReads += path == m.folder() + "/dh0";
+      }
+      cost.stats += call.find("stat") != std::string::npos && call.rfind("statfs", 0) != 0;
     }
     return cost;
   }
@@ -104,7 +119,13 @@ TEST_F(CopyCost, AFileCostsTheSameWhateverTheTargetHolds) {
   Cost freshInMany = Copy("c.txt");
   Cost againInMany = Copy("c.txt");
 
-  for (const Cost& c : {fresh, again, freshInMany, againInMany}) EXPECT_EQ(c.targetReads, 2);
+  // The Amiga file is named as the host has it: where the host tells case
+  // apart, AREAD finds it without reading its folder.
+  const int sourceReads = amiga::namesExactIn(m.folder() + "/dh0") ? 0 : 1;
+  for (const Cost& c : {fresh, again, freshInMany, againInMany}) {
+    EXPECT_EQ(c.targetReads, 2);
+    EXPECT_EQ(c.sourceReads, sourceReads);
+  }
   EXPECT_EQ(freshInMany.folderReads, fresh.folderReads);
   EXPECT_EQ(againInMany.folderReads, again.folderReads);
   // A walk of the sized drive would stat every file on it.

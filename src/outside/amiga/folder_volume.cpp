@@ -77,21 +77,29 @@ class FolderVolume : public Volume {
     std::string folder = hostPathOf(directory);
     std::string typedHost = hostNameOf(name);
     std::optional<std::string> match;
-    std::vector<std::string> others;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return "Object not found: " + shown(directory);
-    while (dirent* e = readdir(dir)) {
-      std::string hostName = e->d_name;
-      if (!visible(hostName)) continue;
-      if (hostName == typedHost) {
-        match = hostName;
-        break;
+    // The name as typed wins outright; where the host tells case apart, a
+    // look at that one name finds it without reading the whole folder (a
+    // copy run looks up every file of its folder).
+    struct stat typed {};
+    if (!typedHost.empty() && visible(typedHost) && lstat((folder + "/" + typedHost).c_str(), &typed) == 0 && namesExactIn(folder))
+      match = typedHost;
+    if (!match) {
+      std::vector<std::string> others;
+      DIR* dir = opendir(folder.c_str());
+      if (!dir) return "Object not found: " + shown(directory);
+      while (dirent* e = readdir(dir)) {
+        std::string hostName = e->d_name;
+        if (!visible(hostName)) continue;
+        if (hostName == typedHost) {
+          match = hostName;
+          break;
+        }
+        std::optional<std::string> candidate = amigaName(hostName);
+        if (candidate && sameNameIgnoringCase(*candidate, name)) others.push_back(hostName);
       }
-      std::optional<std::string> candidate = amigaName(hostName);
-      if (candidate && sameNameIgnoringCase(*candidate, name)) others.push_back(hostName);
+      closedir(dir);
+      if (!match && !others.empty()) match = *std::min_element(others.begin(), others.end());
     }
-    closedir(dir);
-    if (!match && !others.empty()) match = *std::min_element(others.begin(), others.end());
     if (!match) return "";
     ObjectInfo info;
     std::string error = describe(folder, *match, info);
