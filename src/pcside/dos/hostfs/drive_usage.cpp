@@ -46,10 +46,11 @@ uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(drive.rootReal, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    auto status = it->symlink_status(ec);
-    if (ec) break;
-    if (fs::is_directory(status)) used += clusterBytes;
-    else if (fs::is_regular_file(status)) used += roundUp(it->file_size(ec), clusterBytes);
+    // One lstat an entry gives its kind and its size (links count nothing).
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) used += clusterBytes;
+    else if (S_ISREG(st.st_mode)) used += roundUp(static_cast<uint64_t>(st.st_size), clusterBytes);
   }
   return used;
 }
