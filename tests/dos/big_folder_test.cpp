@@ -168,20 +168,24 @@ TEST(BigFolder, AFolderMostlyDeletedByUsStillFindsWhatIsLeft) {
 // The remembered names against a plain two-way map, through many names
 // given anew (which ends older pairs and drops them from the store).
 TEST(RememberedNames, StayOneToOneThroughManyChanges) {
+  // Half the host names are DOS names in small letters, often given that name.
+  auto modelHost = [](int h) { return h % 2 ? "host name " + std::to_string(h) : "name~" + std::to_string(h % 2000); };
   dos::hostfs::RememberedNames names;
   std::map<std::string, std::string> dosOfHost, hostOfDos;
   std::mt19937 random(14);
   for (int step = 0; step < 50000; ++step) {
-    std::string host = "host name " + std::to_string(random() % 3000);
-    std::string dosName = "NAME~" + std::to_string(random() % 2000);
+    int h = static_cast<int>(random() % 3000);
+    std::string host = modelHost(h);
+    bool inCapitals = h % 2 == 0 && random() % 2;
+    std::string dosName = "NAME~" + std::to_string(inCapitals ? h % 2000 : random() % 2000);
     if (auto owner = hostOfDos.find(dosName); owner != hostOfDos.end()) dosOfHost.erase(owner->second);
     if (auto old = dosOfHost.find(host); old != dosOfHost.end()) hostOfDos.erase(old->second);
     dosOfHost[host] = dosName;
     hostOfDos[dosName] = host;
     names.set(host, dosName);
     if (step % 5000 == 4999 || step < 20) {
-      for (int h = 0; h < 3000; ++h) {
-        std::string probe = "host name " + std::to_string(h);
+      for (int k = 0; k < 3000; ++k) {
+        std::string probe = modelHost(k);
         auto expected = dosOfHost.find(probe);
         auto got = names.dosOf(probe);
         ASSERT_EQ(got.has_value(), expected != dosOfHost.end()) << probe << " at step " << step;

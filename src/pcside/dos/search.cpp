@@ -61,12 +61,11 @@ std::string labelText(const DriveSlot& slot) {
   return names::upper(std::string_view(slot.label, strnlen(slot.label, sizeof slot.label)));
 }
 
-uint64_t nanoseconds(const timespec& t) {
-  return static_cast<uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(t.tv_nsec);
-}
-
 uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry, const struct stat& st) {
-  if (entry.attributesKnown && entry.attributesCtime == nanoseconds(st.st_ctim)) return entry.attributes;
+  const auto seconds = static_cast<uint32_t>(st.st_ctim.tv_sec);
+  const auto nanoseconds = static_cast<uint32_t>(st.st_ctim.tv_nsec);
+  if (entry.attributesKnown && entry.attributesSeconds == seconds && entry.attributesNanoseconds == nanoseconds)
+    return entry.attributes;
   bool follows = false;
   // Kept from call to call: most entries of a big folder come here.
   static std::string hostName, hostPath;
@@ -74,7 +73,8 @@ uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry,
   hostPath.assign(listing.hostDir).append("/").append(hostName);
   uint8_t attribute = entryAttributes(hostPath, hostName, st, entry.outsideLink, &follows);
   entry.attributesKnown = follows;
-  entry.attributesCtime = nanoseconds(st.st_ctim);
+  entry.attributesSeconds = seconds;
+  entry.attributesNanoseconds = nanoseconds;
   entry.attributes = attribute;
   return attribute;
 }

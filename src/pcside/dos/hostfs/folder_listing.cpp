@@ -125,7 +125,6 @@ const ListedEntry* Listing::withDosName(const names::Fcb& fcb) const {
 uint32_t Listing::newEntry(std::string_view hostName, const names::Fcb& fcb, bool outsideLink) {
   ListedEntry entry;
   entry.hostAt = static_cast<uint32_t>(names_.size());
-  entry.hostLength = static_cast<uint16_t>(hostName.size());
   entry.fcb = fcb;
   entry.outsideLink = outsideLink;
   names_.append(hostName);
@@ -153,7 +152,7 @@ void Listing::compactNames() {
   for (uint32_t e : order_) {
     ListedEntry& entry = entries_[e];
     uint32_t at = static_cast<uint32_t>(kept.size());
-    kept.append(hostName(entry), entry.hostLength + 1u);
+    kept.append(hostView(entry)).push_back('\0');
     entry.hostAt = at;
   }
   names_.swap(kept);
@@ -175,7 +174,7 @@ void Listing::remove(const std::string& hostName) {
   uint32_t e = order_[place];
   byDos_.erase(e, hashOf(e), [&](uint32_t other) { return hashOf(other); });
   order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(place));
-  deadNameBytes_ += entries_[e].hostLength + 1u;
+  deadNameBytes_ += hostView(entries_[e]).size() + 1;
   entries_[e] = ListedEntry{};
   freeEntries_.push_back(e);
   compactNames();
@@ -229,7 +228,6 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
   for (size_t i = 0; i < seen.size(); ++i) {
     ListedEntry entry;
     entry.hostAt = seen[i].at;
-    entry.hostLength = seen[i].length;
     entry.fcb = names::nameFcb(dosNames[i]);
     entry.outsideLink = seen[i].outsideLink;
     uint32_t e = static_cast<uint32_t>(listing.entries_.size());

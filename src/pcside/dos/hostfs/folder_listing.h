@@ -18,18 +18,19 @@ namespace pcside::dos::hostfs {
 // One entry, with nothing of its own on the heap: its host name lies in
 // the listing's name store.
 struct ListedEntry {
-  // The attribute byte as last read, good while the change time (in
-  // nanoseconds) is the same.
-  uint64_t attributesCtime = 0;
-  uint32_t hostAt = 0;      // in the name store, NUL-terminated
-  uint16_t hostLength = 0;  // 0: a free slot
-  names::Fcb fcb{};         // the DOS name
+  uint32_t hostAt = 0;  // in the name store, NUL-terminated
+  // The change time the attribute byte was read at (seconds modulo 2^32):
+  // the byte holds while the entry's change time is the same.
+  uint32_t attributesSeconds = 0;
+  uint32_t attributesNanoseconds : 30 = 0;
   // A link to a host program outside the drive: it can be run and its link
   // removed or renamed, but DOS reaches nothing of its target otherwise.
-  bool outsideLink = false;
-  bool attributesKnown = false;
+  bool outsideLink : 1 = false;
+  bool attributesKnown : 1 = false;
+  names::Fcb fcb{};  // the DOS name
   uint8_t attributes = 0;
 };
+static_assert(sizeof(ListedEntry) == 24, "a listing entry stays small: there may be tens of thousands");
 
 // What a folder looked like when it was read: it is unchanged while these are.
 struct FolderStamp {
@@ -56,7 +57,7 @@ class Listing {
   const ListedEntry& at(size_t place) const { return entries_[order_[place]]; }
   // Good until the next add.
   const char* hostName(const ListedEntry& e) const { return names_.data() + e.hostAt; }
-  std::string_view hostView(const ListedEntry& e) const { return {hostName(e), e.hostLength}; }
+  std::string_view hostView(const ListedEntry& e) const { return hostName(e); }
   static std::string dosName(const ListedEntry& e) { return names::fcbText(e.fcb); }
   // The first place whose host name sorts after hostName.
   size_t placeAfter(std::string_view hostName) const;

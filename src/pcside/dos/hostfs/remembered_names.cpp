@@ -12,17 +12,16 @@ std::string capitals(std::string_view hostName) {
 }
 
 // Grown by half, not doubled: a folder's names are mostly given at once.
-template <class Store>
-void makeRoom(Store& store, size_t more) {
+void makeRoom(std::string& store, size_t more) {
   if (store.size() + more > store.capacity()) store.reserve(store.capacity() + store.capacity() / 2 + more);
 }
 
 }  // namespace
 
 std::string RememberedNames::dos(uint32_t p) const {
-  const Pair& pair = pairs_[p];
-  if (pair.dosLength == kCapitals) return capitals(host(p));
-  return std::string(names_.data() + pair.at + pair.hostLength, pair.dosLength);
+  uint8_t length = static_cast<uint8_t>(names_[p + 2]);
+  if (length == kCapitals) return capitals(host(p));
+  return std::string(names_.data() + p + kHeader + hostLength(p), length);
 }
 
 uint32_t RememberedNames::findHost(std::string_view hostName) const {
@@ -50,14 +49,15 @@ std::optional<std::string_view> RememberedNames::hostOf(std::string_view dosName
 }
 
 void RememberedNames::add(std::string_view hostName, std::string_view dosName) {
-  uint32_t p = static_cast<uint32_t>(pairs_.size());
+  uint32_t p = static_cast<uint32_t>(names_.size());
   bool inCapitals = dosName == capitals(hostName);
-  makeRoom(pairs_, 1);
-  pairs_.push_back(Pair{static_cast<uint32_t>(names_.size()), static_cast<uint16_t>(hostName.size()),
-                        inCapitals ? kCapitals : static_cast<uint8_t>(dosName.size())});
-  makeRoom(names_, hostName.size() + dosName.size());
+  makeRoom(names_, kHeader + hostName.size() + dosName.size());
+  names_.push_back(static_cast<char>(hostName.size() & 0xFF));
+  names_.push_back(static_cast<char>(hostName.size() >> 8));
+  names_.push_back(static_cast<char>(inCapitals ? kCapitals : dosName.size()));
   names_.append(hostName);
   if (!inCapitals) names_.append(dosName);
+  ++pairs_;
   byHost_.put(
       p, hashText(hostName), [&](uint32_t other) { return host(other) == hostName; },
       [&](uint32_t other) { return hashText(host(other)); });
@@ -77,13 +77,15 @@ void RememberedNames::set(std::string_view hostName, std::string_view dosName) {
 
 // Pairs that ended are dropped once they outnumber those that hold.
 void RememberedNames::dropEnded() {
-  if (pairs_.size() < 64 || pairs_.size() < 2 * live_) return;
+  if (pairs_ < 64 || pairs_ < 2 * live_) return;
   RememberedNames kept;
-  kept.pairs_.reserve(live_);
   kept.names_.reserve(names_.size());
-  for (uint32_t p = 0; p < pairs_.size(); ++p)
-    if (holds(p)) kept.add(host(p), dos(p));
-  kept.live_ = kept.pairs_.size();
+  for (size_t p = 0; p < names_.size();) {
+    if (holds(static_cast<uint32_t>(p))) kept.add(host(static_cast<uint32_t>(p)), dos(static_cast<uint32_t>(p)));
+    uint8_t dosLength = static_cast<uint8_t>(names_[p + 2]);
+    p += kHeader + hostLength(static_cast<uint32_t>(p)) + (dosLength == kCapitals ? 0 : dosLength);
+  }
+  kept.live_ = kept.pairs_;
   *this = std::move(kept);
 }
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pcside/dos/hostfs/slot_index.h"
 
@@ -24,14 +23,15 @@ class RememberedNames {
 
  private:
   // A pair holds while it is the latest for its host name and for its DOS
-  // name alike: a later pair for either ends it.
-  struct Pair {
-    uint32_t at;  // the host name, then the DOS name, in names_
-    uint16_t hostLength;
-    uint8_t dosLength;  // kCapitals: the host name in capitals, not stored
-  };
+  // name alike: a later pair for either ends it. Pairs are named by where
+  // they start in the store: the host name's length (2 bytes), the DOS
+  // name's (kCapitals: the host name in capitals, not stored), the names.
   static constexpr uint8_t kCapitals = 0xFF;
-  std::string_view host(uint32_t p) const { return {names_.data() + pairs_[p].at, pairs_[p].hostLength}; }
+  static constexpr size_t kHeader = 3;
+  size_t hostLength(uint32_t p) const {
+    return static_cast<uint8_t>(names_[p]) | static_cast<size_t>(static_cast<uint8_t>(names_[p + 1])) << 8;
+  }
+  std::string_view host(uint32_t p) const { return {names_.data() + p + kHeader, hostLength(p)}; }
   std::string dos(uint32_t p) const;
   uint32_t findHost(std::string_view hostName) const;
   uint32_t findDos(std::string_view dosName) const;
@@ -39,8 +39,8 @@ class RememberedNames {
   void add(std::string_view hostName, std::string_view dosName);
   void dropEnded();
 
-  std::vector<Pair> pairs_;
   std::string names_;
+  size_t pairs_ = 0;
   SlotIndex byHost_, byDos_;
   size_t live_ = 0;
 };
