@@ -51,22 +51,24 @@ bool areaFits(const MachineArea& log, uint64_t fileBytes) {
 }
 
 void readNewRecords(const MachineArea& log, LogCursor& c,
-                    const std::function<void(std::string_view record, uint64_t at)>& each) {
+                    const std::function<void(std::string_view record, uint64_t at)>& each, const LogCursor* until) {
   const uint64_t fileBytes = machine().fileBytes;
   const uint32_t count = chunkCount(log);
-  while (c.chunk < count) {
+  auto before = [&] { return !until || c.chunk < until->chunk || (c.chunk == until->chunk && c.offset < until->offset); };
+  while (c.chunk < count && before()) {
     const AreaChunk& chunk = log.chunks[c.chunk];
     if (!chunkFits(chunk, fileBytes)) return;
     const uint8_t* base = reinterpret_cast<const uint8_t*>(machineBytesAt(chunk.offset));
-    while (c.offset < chunk.used) {
+    while (c.offset < chunk.used && before()) {
       uint64_t length = 0;
       size_t head = getLength(base + c.offset, chunk.used - c.offset, length);
       if (head == 0 || length > chunk.used - c.offset - head) return;
       uint64_t at = chunk.offset + c.offset + head;
-      each(std::string_view(reinterpret_cast<const char*>(base) + c.offset + head, length), at);
       c.offset += static_cast<uint32_t>(head + length);
+      each(std::string_view(reinterpret_cast<const char*>(base) + at - chunk.offset, length), at);
     }
     if (c.chunk + 1 >= count) return;
+    if (c.offset < chunk.used) return;  // stopped at `until`
     ++c.chunk;
     c.offset = 0;
   }

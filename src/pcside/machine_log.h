@@ -17,13 +17,16 @@ namespace pcside {
 struct LogCursor {
   uint32_t chunk = 0;
   uint32_t offset = 0;  // in the chunk, after the last record read
+  bool operator==(const LogCursor&) const = default;
 };
 
-// Calls `each` with every record after the cursor, in order, and moves the
-// cursor past them. A chunk or record that does not fit the file (a damaged
+// Calls `each` with every record after the cursor (up to `until`, a place
+// a cursor had, when given), in order; the cursor is past a record when
+// `each` gets it. A chunk or record that does not fit the file (a damaged
 // machine) ends the log there. `at` is the record's offset in the file.
 void readNewRecords(const MachineArea& log, LogCursor& cursor,
-                    const std::function<void(std::string_view record, uint64_t at)>& each);
+                    const std::function<void(std::string_view record, uint64_t at)>& each,
+                    const LogCursor* until = nullptr);
 
 // Appends a record and moves the cursor past it; the cursor must be at the
 // log's end (all of it read). A full chunk gives way to a new one, twice as

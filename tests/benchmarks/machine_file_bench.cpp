@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pcside/boot.h"
+#include "pcside/dos/dos.h"
+#include "pcside/dos/hostfs/listing_cache.h"
+#include "pcside/dos/hostfs/short_name_memory.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
 
@@ -46,3 +51,26 @@ BENCHMARK(BM_PowerOnAndAttachOnDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PowerOnAndAttachInMemory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// What a program started late in a power-on pays for the names given
+// before it: it lists a small folder after another program named the
+// files of a big one (range: the big folder's files).
+void BM_SmallFolderAfterManyNamesGiven(benchmark::State& state) {
+  testsupport::TestMachine m;
+  std::string big = m.drive('C') + "/BIG", small = m.drive('C') + "/SMALL";
+  std::filesystem::create_directories(big);
+  std::filesystem::create_directories(small);
+  for (int i = 0; i < state.range(0); ++i) std::ofstream(big + "/f" + std::to_string(100000 + i) + ".txt");
+  for (int i = 0; i < 3; ++i) std::ofstream(small + "/s" + std::to_string(i) + ".txt");
+  pcside::dos::SearchRecord r{};
+  for (int rc = pcside::dos::findFirst("C:\\BIG\\*.*", 0, r); rc == 0; rc = pcside::dos::findNext(r)) {
+  }
+  for (auto _ : state) {
+    pcside::dos::hostfs::forgetListings();
+    pcside::dos::hostfs::forgetReadLog();
+    int found = 0;
+    for (int rc = pcside::dos::findFirst("C:\\SMALL\\*.*", 0, r); rc == 0; rc = pcside::dos::findNext(r)) ++found;
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_SmallFolderAfterManyNamesGiven)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1000)->Arg(13500);

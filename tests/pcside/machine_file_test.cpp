@@ -171,6 +171,36 @@ TEST(MachineFile, TwentyThousandLongNamesKeepTheirShortNamesAcrossProgramsAsTheF
   EXPECT_LT(pcside::machine().fileBytes, poweredOn + 2 * 1024 * 1024);
 }
 
+// Each program reads a folder's names from the log only when it looks at the
+// folder; names of folders given in turn by two programs, some after the
+// other's, are read in their order.
+TEST(MachineFile, NamesOfFoldersListedInTurnByTwoProgramsStayWithTheirFiles) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/namelist", m.drive('C') + "/NAMELIST.EXE");
+  for (const char* folder : {"/A", "/B"}) {
+    fs::create_directory(m.drive('C') + folder);
+    for (int i = 0; i < 300; ++i) std::ofstream(m.drive('C') + folder + "/" + longName(i));
+  }
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  Names a1 = namesOfOwn("C:\\A");
+  Names b1 = namesOfChild(m, "C:\\B");
+  for (int i = 300; i < 400; ++i) std::ofstream(m.drive('C') + "/A/" + longName(i));
+  Names a2 = namesOfOwn("C:\\A");  // A's names again, after B's in the log
+  expectUnique(a2, 400, "A");
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(a2[longName(i)], a1[longName(i)]) << longName(i);
+  // With the first hundred gone, names given afresh would be others.
+  for (int i = 0; i < 100; ++i) {
+    fs::remove(m.drive('C') + "/A/" + longName(i));
+    fs::remove(m.drive('C') + "/B/" + longName(i));
+  }
+  Names a3 = namesOfChild(m, "C:\\A");
+  expectUnique(a3, 300, "A in the child");
+  for (int i = 100; i < 400; ++i) EXPECT_EQ(a3[longName(i)], a2[longName(i)]) << longName(i);
+  Names b3 = namesOfOwn("C:\\B");
+  expectUnique(b3, 200, "B");
+  for (int i = 100; i < 300; ++i) EXPECT_EQ(b3[longName(i)], b1[longName(i)]) << longName(i);
+}
+
 // A copy of the machine's file, damaged by `damage`, and whether it attaches.
 bool attachesWhenDamaged(const std::function<void(int fd, const pcside::MachineState&)>& damage) {
   std::string original = pcside::machinePath();

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "pcside/machine.h"
 #include "pcside/machine_log.h"
@@ -25,20 +26,33 @@ constexpr uint8_t kFolder = 0xFF;
 constexpr uint8_t kCapitals = 0xFE;
 constexpr size_t kLongestDosName = 0xFD;
 
+// A stretch of the log holding names of one folder, not yet read into it.
+struct Run {
+  LogCursor from, to;
+};
+
+struct Folder {
+  RememberedNames names;
+  std::vector<Run> unread;
+};
+
+// A program reads the log as far as where each folder's names are, and a
+// folder's names only when it is asked for: a program started late in a
+// power-on pays for the folders it looks at, not for every name given.
 struct Index {
   uint64_t powerOnId = 0;
   const MachineState* state = nullptr;
   LogCursor readUpTo;
-  FolderKey current;  // of the names last read
-  std::unordered_map<FolderKey, RememberedNames, KeyHash> folders;
+  bool open = false;       // the names at the log's end are of `openFolder`,
+  FolderKey openFolder;    // read into it up to openFrom
+  LogCursor openFrom;
+  std::unordered_map<FolderKey, Folder, KeyHash> folders;
 };
 
 Index& index() {
   static Index i;
   return i;
 }
-
-void apply(RememberedNames& names, const std::string& host, const std::string& dos) { names.set(host, dos); }
 
 std::string capitals(std::string_view host) {
   std::string out(host);
@@ -47,22 +61,28 @@ std::string capitals(std::string_view host) {
   return out;
 }
 
-void readRecord(Index& i, std::string_view r) {
+void applyName(RememberedNames& names, std::string_view r) {
   if (r.empty()) return;
   uint8_t kind = static_cast<uint8_t>(r[0]);
-  if (kind == kFolder) {
-    if (r.size() != 17) return;
-    std::memcpy(&i.current.device, r.data() + 1, 8);
-    std::memcpy(&i.current.inode, r.data() + 9, 8);
-  } else if (kind == kCapitals) {
-    std::string host(r.substr(1));
-    apply(i.folders[i.current], host, capitals(host));
+  if (kind == kFolder) return;
+  if (kind == kCapitals) {
+    names.set(r.substr(1), capitals(r.substr(1)));
   } else if (r.size() >= 1u + kind) {
-    apply(i.folders[i.current], std::string(r.substr(1 + kind)), std::string(r.substr(1, kind)));
+    names.set(r.substr(1 + kind), r.substr(1, kind));
   }
 }
 
-// Reads what this or another program of the power-on has logged since.
+// The names at the log's end from here on are of `folder`; those before
+// are left for the folder they are of.
+void openRun(Index& i, const FolderKey& folder) {
+  if (i.open && !(i.openFrom == i.readUpTo)) i.folders[i.openFolder].unread.push_back({i.openFrom, i.readUpTo});
+  i.open = true;
+  i.openFolder = folder;
+  i.openFrom = i.readUpTo;
+}
+
+// Reads what this or another program of the power-on has logged since, as
+// far as which folder each name is of.
 Index& synced() {
   Index& i = index();
   MachineState& m = machine();
@@ -72,22 +92,54 @@ Index& synced() {
     i.powerOnId = m.powerOnId;
     i.state = &m;
   }
-  readNewRecords(m.shortNameLog, i.readUpTo, [&](std::string_view r, uint64_t) { readRecord(i, r); });
+  readNewRecords(m.shortNameLog, i.readUpTo, [&](std::string_view r, uint64_t) {
+    if (r.size() == 17 && static_cast<uint8_t>(r[0]) == kFolder) {
+      FolderKey folder;
+      std::memcpy(&folder.device, r.data() + 1, 8);
+      std::memcpy(&folder.inode, r.data() + 9, 8);
+      openRun(i, folder);
+    }
+  });
   return i;
 }
 
-// Logs the name, after the folder's record when the last name logged is
-// of another folder.
+// The folder's names, read up to the log's end (nullptr: it has none).
+Folder* readFolder(Index& i, const FolderKey& key) {
+  auto it = i.folders.find(key);
+  bool openHere = i.open && i.openFolder == key && !(i.openFrom == i.readUpTo);
+  if (it == i.folders.end() && !openHere) return nullptr;
+  Folder& f = i.folders[key];
+  const MachineArea& log = machine().shortNameLog;
+  auto apply = [&](std::string_view r, uint64_t) { applyName(f.names, r); };
+  for (const Run& run : f.unread) {
+    LogCursor c = run.from;
+    readNewRecords(log, c, apply, &run.to);
+  }
+  f.unread.clear();
+  f.unread.shrink_to_fit();
+  if (openHere) {
+    LogCursor c = i.openFrom;
+    readNewRecords(log, c, apply, &i.readUpTo);
+    i.openFrom = i.readUpTo;
+  }
+  return &f;
+}
+
+// Logs the name, after the folder's record when the names at the log's end
+// are of another folder.
 bool logName(Index& i, const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
   MachineArea& log = machine().shortNameLog;
   if (dosName.size() > kLongestDosName || hostName.empty()) return false;
-  if (!(folder == i.current) || (i.readUpTo.chunk == 0 && i.readUpTo.offset == 0)) {
+  if (!i.open || !(i.openFolder == folder)) {
     char record[17];
     record[0] = static_cast<char>(kFolder);
     std::memcpy(record + 1, &folder.device, 8);
     std::memcpy(record + 9, &folder.inode, 8);
+    if (i.open) openRun(i, i.openFolder);  // what was open until here stays with its folder
     if (!appendRecord(log, i.readUpTo, std::string_view(record, sizeof record))) return false;
-    i.current = folder;
+    i.open = true;
+    i.openFolder = folder;
+    i.openFrom = i.readUpTo;
   }
   std::string record;
   if (dosName == capitals(hostName)) {
@@ -95,7 +147,9 @@ bool logName(Index& i, const FolderKey& folder, const std::string& hostName, con
   } else {
     record = static_cast<char>(dosName.size()) + dosName + hostName;
   }
-  return appendRecord(log, i.readUpTo, record);
+  if (!appendRecord(log, i.readUpTo, record)) return false;
+  i.openFrom = i.readUpTo;  // the caller puts the name into the folder itself
+  return true;
 }
 
 }  // namespace
@@ -118,15 +172,15 @@ void forgetReadLog() { index() = Index{}; }
 
 const RememberedNames& rememberedNames(const FolderKey& folder) {
   static const RememberedNames kNone;
-  Index& i = synced();
-  auto it = i.folders.find(folder);
-  return it == i.folders.end() ? kNone : it->second;
+  Folder* f = readFolder(synced(), folder);
+  return f ? f->names : kNone;
 }
 
 bool rememberName(const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
   Index& i = synced();
+  readFolder(i, folder);  // the names logged before this one come first
   bool logged = logName(i, folder, hostName, dosName);
-  apply(i.folders[folder], hostName, dosName);
+  i.folders[folder].names.set(hostName, dosName);
   return logged;
 }
 
