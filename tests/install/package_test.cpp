@@ -67,9 +67,9 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
   fs::remove_all(work);
 }
 
-// A program's start loads the C library alone: the C++ runtime and the
-// terminal libraries are linked in, and cairo, fontconfig and FreeType are
-// the page renderer's, which only printing starts.
+// A program's start loads the C library alone (not even libm): the C++
+// runtime and the terminal libraries are linked in, and cairo, fontconfig
+// and FreeType are the page renderer's, which only printing starts.
 TEST(Package, AProgramsStartLoadsTheCLibraryAlone) {
   std::string linked;
   ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/printed-pages.bin"), &linked), 0) << linked;
@@ -80,7 +80,7 @@ TEST(Package, AProgramsStartLoadsTheCLibraryAlone) {
     std::istringstream lines(linked);
     for (std::string line; std::getline(lines, line);) {
       const bool cLibrary = line.find("linux-vdso.so") != std::string::npos || line.find("libc.so.6") != std::string::npos ||
-                            line.find("libm.so.6") != std::string::npos || line.find("ld-linux") != std::string::npos;
+                            line.find("ld-linux") != std::string::npos;
       EXPECT_TRUE(cLibrary) << program << " loads " << line;
     }
   }

@@ -41,6 +41,11 @@ TEST(PrinterSettings, EachSinkAndItsOptions) {
   EXPECT_EQ(pdf.sink, pcside::PrinterSink::PdfFolder);
   EXPECT_EQ(pdf.target, "/m/prints/");
   EXPECT_EQ(Parse("pdf = /srv/prints\n").target, "/srv/prints");
+
+  // The idle time in seconds is kept to the nearest millisecond.
+  for (const auto& [seconds, ms] : std::vector<std::pair<std::string, int>>{
+           {"0.0015", 2}, {"0.0014", 1}, {"0.0004", 0}, {"3600", 3600000}})
+    EXPECT_EQ(Parse("idle-timeout = " + seconds + "\n").idleMs, ms) << seconds;
 }
 
 TEST(PrinterSettings, WrongValuesNameTheLine) {

@@ -48,9 +48,10 @@ std::string parsePrinterKey(const std::string& key, const std::string& value, co
   }
   if (key == "idle-timeout" || key == "idle_timeout") {
     double seconds = 0;
-    if (!parseSeconds(value, seconds) || seconds > kMaxIdleSeconds)
+    if (!parseSeconds(value, seconds) || seconds < 0 || seconds > kMaxIdleSeconds)
       return "idle-timeout must be 0 to 3600 (seconds)";
-    s.idleMs = static_cast<int>(std::lround(seconds * 1000));
+    // Rounded to the nearest ms without lround, whose libm every program would load.
+    s.idleMs = static_cast<int>(seconds * 1000 + 0.5);
     return "";
   }
   if (key == "page-length" || key == "page_length") {
