@@ -12,9 +12,11 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_machine.h"
@@ -264,9 +267,31 @@ std::vector<pid_t> children(pid_t pid) {
   return out;
 }
 
+// The machine file a program of ours runs on: its size, and how much of
+// the program's mapping of it is resident (kB).
+std::pair<long, long> machineFileKb(pid_t pid) {
+  std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+  std::string file;
+  for (std::string entry; std::getline(environ, entry, '\0');)
+    if (entry.rfind("PCSIDE_MACHINE=", 0) == 0) file = entry.substr(15);
+  struct stat st {};
+  if (file.empty() || stat(file.c_str(), &st) != 0) return {0, 0};
+  long resident = 0;
+  bool inMapping = false;
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  for (std::string line; std::getline(smaps, line);) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+      inMapping = line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0;
+    else if (inMapping && line.rfind("Rss:", 0) == 0)
+      resident += std::stol(line.substr(4));
+  }
+  return {static_cast<long>(st.st_size / 1024), resident};
+}
+
 void residentMemory(benchmark::State& state, const std::vector<std::string>& argv, const std::string& folder,
                     const std::string& shows, bool launched) {
   long kb = 0, launcherKb = 0;
+  std::pair<long, long> machineKb{0, 0};
   for (auto _ : state) {
     PtyProgram p(argv, folder);
     if (!p.waitFor(shows)) {
@@ -279,12 +304,17 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
       launcherKb = residentKb(p.pid());
       std::vector<pid_t> programs = children(p.pid());
       kb = programs.empty() ? 0 : residentKb(programs.front());
+      if (!programs.empty()) machineKb = machineFileKb(programs.front());
     } else {
       kb = residentKb(p.pid());
     }
   }
   state.counters["resident_kb"] = static_cast<double>(kb);
-  if (launched) state.counters["launcher_resident_kb"] = static_cast<double>(launcherKb);
+  if (launched) {
+    state.counters["launcher_resident_kb"] = static_cast<double>(launcherKb);
+    state.counters["machine_file_kb"] = static_cast<double>(machineKb.first);
+    state.counters["machine_resident_kb"] = static_cast<double>(machineKb.second);
+  }
 }
 
 void BM_ResidentShellBigFolder(benchmark::State& state) {
