@@ -44,21 +44,38 @@ bool mapFile(int fd) {
   return true;
 }
 
-bool scriptFits(const MachineState& s) {
-  if (s.scriptAt == 0) return s.scriptTokenCount == 0 && s.scriptPoolUsed == 0;
-  uint64_t used = uint64_t{s.scriptTokenCount} * sizeof(ScriptToken) + s.scriptPoolUsed;
-  if (s.scriptAt < kMachineFixedBytes || s.scriptAt % kPage != 0 || used > s.scriptCapacity ||
-      s.scriptAt > s.fileBytes || s.scriptCapacity > s.fileBytes - s.scriptAt || s.scriptPosition > s.scriptTokenCount)
-    return false;
-  // Every dump path ends inside the pool.
-  return s.scriptPoolUsed == 0 || reinterpret_cast<const char*>(&s)[s.scriptAt + used - 1] == 0;
+// What attach checks, as read before it learns the file's size: another
+// program of the run (`pcside screen` looks on while one runs) may grow the
+// file meanwhile, and grows it before its header says so.
+struct Header {
+  uint32_t magic, layoutVersion;
+  uint64_t fileBytes;
+  MachineArea attrFallback, shortNameLog;
+  uint32_t scriptTokenCount, scriptPosition, scriptPoolUsed, scriptCapacity;
+  uint64_t scriptAt;
+};
+
+Header headerOf(const MachineState& s) {
+  return {s.magic, s.layoutVersion, s.fileBytes, s.attrFallback, s.shortNameLog, s.scriptTokenCount,
+          s.scriptPosition, s.scriptPoolUsed, s.scriptCapacity, s.scriptAt};
 }
 
-// What the header says fits the file of fileSize bytes.
-bool consistent(const MachineState& s, uint64_t fileSize) {
-  return s.magic == kMachineMagic && s.layoutVersion == kMachineLayoutVersion && s.fileBytes >= kMachineFixedBytes &&
-         s.fileBytes <= fileSize && s.fileBytes <= kMachineMaxBytes && areaFits(s.attrFallback, s.fileBytes) &&
-         areaFits(s.shortNameLog, s.fileBytes) && scriptFits(s);
+bool scriptFits(const Header& h, uint64_t fileSize) {
+  if (h.scriptAt == 0) return h.scriptTokenCount == 0 && h.scriptPoolUsed == 0;
+  uint64_t used = uint64_t{h.scriptTokenCount} * sizeof(ScriptToken) + h.scriptPoolUsed;
+  if (h.scriptAt < kMachineFixedBytes || h.scriptAt % kPage != 0 || used > h.scriptCapacity ||
+      h.scriptAt > fileSize || h.scriptCapacity > fileSize - h.scriptAt || h.scriptPosition > h.scriptTokenCount)
+    return false;
+  // Every dump path ends inside the pool.
+  return h.scriptPoolUsed == 0 || machineBytesAt(h.scriptAt + used - 1)[0] == 0;
+}
+
+// The header fits the file of fileSize bytes (and the mapping).
+bool consistent(const Header& h, uint64_t fileSize) {
+  if (fileSize > kMachineMaxBytes) fileSize = kMachineMaxBytes;
+  return h.magic == kMachineMagic && h.layoutVersion == kMachineLayoutVersion && h.fileBytes >= kMachineFixedBytes &&
+         h.fileBytes <= fileSize && areaFits(h.attrFallback, fileSize) && areaFits(h.shortNameLog, fileSize) &&
+         scriptFits(h, fileSize);
 }
 
 }  // namespace
@@ -131,7 +148,8 @@ bool attachMachine(const std::string& path) {
     errno = saved;
     return false;
   }
-  if (!consistent(*g_state, static_cast<uint64_t>(st.st_size))) {
+  Header header = headerOf(*g_state);
+  if (fstat(fd, &st) != 0 || !consistent(header, static_cast<uint64_t>(st.st_size))) {
     detachMachine();
     errno = EINVAL;
     return false;
