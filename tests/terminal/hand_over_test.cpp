@@ -71,7 +71,7 @@ class HandOver : public ::testing::Test {
       unsetenv("PCSIDE_MACHINE");
       std::string pcside = testsupport::binFolder() + "/pcside";
       if (!trace.empty())
-        execlp("strace", "strace", "-f", "-qq", "-e", "trace=execve,clone,clone3", "-o", trace.c_str(),
+        execlp("strace", "strace", "-f", "-qq", "-e", "trace=execve,clone,clone3,ioctl", "-o", trace.c_str(),
                pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint", "C:\\CHILD.EXE",
                childTail.c_str(), static_cast<char*>(nullptr));
       else
@@ -144,7 +144,9 @@ TEST_F(HandOver, TheFirstFrameIsTheProgramsScreen) {
 
 // A thread costs every start: a child that draws nothing (a command
 // interpreter that only starts a program) starts none, and a parent that
-// runs child after child keeps the one it has.
+// runs child after child keeps the one it has. Neither sets the terminal's
+// modes again: they are ours already, and setting them waits for the
+// terminal to read all output.
 TEST_F(HandOver, AChildThatDrawsNothingStartsNoThreadAndTheParentKeepsOne) {
   const std::string trace = machine_.folder() + "/strace.log";
   installProgram("CHILD.EXE", "PCSIDE-PROGRAM handover\n", false);
@@ -166,7 +168,7 @@ TEST_F(HandOver, AChildThatDrawsNothingStartsNoThreadAndTheParentKeepsOne) {
 
   // Which program each process runs, and the threads each starts.
   std::map<std::string, std::string> program;
-  std::map<std::string, int> threads;
+  std::map<std::string, int> threads, modeSets;
   std::vector<std::string> ours;  // processes running the test program, parent first
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
@@ -177,10 +179,17 @@ TEST_F(HandOver, AChildThatDrawsNothingStartsNoThreadAndTheParentKeepsOne) {
       if (program[pid] == "handover") ours.push_back(pid);
     }
     if (line.find("CLONE_THREAD") != std::string::npos && line.find("resumed") == std::string::npos) ++threads[pid];
+    // TCSETS, TCSETSW or TCSETSF (strace may name them after the sound ioctls sharing their numbers).
+    if (line.find("ioctl(") != std::string::npos && line.find("TCSETS") != std::string::npos) ++modeSets[pid];
   }
   ASSERT_EQ(ours.size(), 4u) << "the parent and three children";
   EXPECT_LE(threads[ours[0]], 1) << "the parent, over three children";
-  for (size_t i = 1; i < ours.size(); ++i) EXPECT_EQ(threads[ours[i]], 0) << "child " << i;
+  // The parent sets them once, when it takes the terminal, and once more to give it back.
+  EXPECT_LE(modeSets[ours[0]], 2) << "the parent, over three children";
+  for (size_t i = 1; i < ours.size(); ++i) {
+    EXPECT_EQ(threads[ours[i]], 0) << "child " << i;
+    EXPECT_EQ(modeSets[ours[i]], 0) << "child " << i;
+  }
 }
 
 TEST_F(HandOver, AChildOfOursSendsOnlyTheLineItChanges) {

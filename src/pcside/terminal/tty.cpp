@@ -66,6 +66,17 @@ void enterNow() {
   rawWrite(g_enter, g_enterSize);
 }
 
+// Whether the terminal is in our modes already, as a parent of ours leaves
+// it for its child: setting them again would wait until the terminal has
+// read everything sent so far.
+bool inRawModes() {
+  termios now {};
+  if (tcgetattr(g_fd, &now) != 0) return false;
+  return now.c_iflag == g_raw.c_iflag && now.c_oflag == g_raw.c_oflag && now.c_cflag == g_raw.c_cflag &&
+         now.c_lflag == g_raw.c_lflag && std::memcmp(now.c_cc, g_raw.c_cc, sizeof now.c_cc) == 0 &&
+         cfgetispeed(&now) == cfgetispeed(&g_raw) && cfgetospeed(&now) == cfgetospeed(&g_raw);
+}
+
 void install(int sig);
 
 // Runs the action that was there before ours, then ours again.
@@ -225,7 +236,7 @@ void take(std::string_view enter, std::string_view leave, bool sendEnter) {
   copySequence(g_enter, g_enterSize, enter);
   copySequence(g_leave, g_leaveSize, leave);
   if (sendEnter) enterNow();
-  else tcsetattr(g_fd, TCSADRAIN, &g_raw);
+  else if (!inRawModes()) tcsetattr(g_fd, TCSADRAIN, &g_raw);
   g_mode = kTaken;
 }
 
