@@ -1,8 +1,6 @@
 // The headless key-script parser on any text: either a clear error, or a
 // table that stays inside the machine's slots, with real keys and dump
 // paths that end inside the pool.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,28 +8,19 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_machine.h"
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
 
 namespace {
 
-// A machine of this process's own, its file removed at once (the mapping
-// stays, and so does the room to grow).
-pcside::MachineState& fuzzMachine() {
-  if (!pcside::machineAttached()) {
-    char path[] = "/tmp/pcside-fuzz-machine-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    FUZZ_CHECK(fd >= 0 && pcside::createMachine(path));
-    unlink(path);
-  }
-  return pcside::machine();
-}
+void noDrives(const std::string&) {}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pcside::MachineState& m = fuzzMachine();
+  fuzzsupport::machineFolder("", noDrives);  // the script is kept in the machine's file
+  pcside::MachineState& m = pcside::machine();
   std::string_view script(reinterpret_cast<const char*>(data), size);
   std::string err = pcside::loadKeyScript(script, "/base");
   if (!err.empty()) return 0;
