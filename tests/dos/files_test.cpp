@@ -129,6 +129,11 @@ TEST(DiskSpace, ASizedDriveIsThatSize) {
   ASSERT_EQ(dos::diskSpace(1, s), 0);
   EXPECT_EQ(s.freeBytes, 368640u - 4 * 1024);
   EXPECT_EQ(s.freeClusters, 356u);
+  // A link takes no room: neither the file nor the folder it names is counted again.
+  fs::create_symlink(m.drive('A') + "/DIR/TWO.TXT", m.drive('A') + "/LINK.TXT");
+  fs::create_directory_symlink(m.drive('A') + "/DIR", m.drive('A') + "/LINKDIR");
+  ASSERT_EQ(dos::diskSpace(1, s), 0);
+  EXPECT_EQ(s.freeBytes, 368640u - 4 * 1024);
   ASSERT_EQ(dos::diskSpace(3, s), 0);
   EXPECT_EQ(s.totalBytes, 20u * 1024 * 1024);
   EXPECT_EQ(s.sectorsPerCluster, 4);

@@ -1,10 +1,12 @@
 #include "pcside/dos/hostfs/drive_usage.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -38,21 +40,42 @@ bool stampRoot(const Drive& drive, int64_t (&stamp)[4]) {
   return true;
 }
 
+// What is below the folder open on folderFd (closed here). Names are looked
+// up in their folder and the kind comes from the listing, so only a file
+// costs a call of its own (its size).
+uint64_t walkFolder(int folderFd, uint64_t clusterBytes) {
+  DIR* folder = fdopendir(folderFd);
+  if (!folder) {
+    close(folderFd);
+    return 0;
+  }
+  uint64_t used = 0;
+  while (const dirent* e = readdir(folder)) {
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    unsigned char type = e->d_type;
+    struct stat st {};
+    if (type == DT_REG || type == DT_UNKNOWN) {
+      if (fstatat(dirfd(folder), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+    }
+    if (type == DT_REG) {
+      used += roundUp(static_cast<uint64_t>(st.st_size), clusterBytes);
+    } else if (type == DT_DIR) {
+      used += clusterBytes;
+      const int sub = openat(dirfd(folder), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) used += walkFolder(sub, clusterBytes);  // an unreadable folder counts itself alone
+    }
+  }
+  closedir(folder);
+  return used;
+}
+
 }  // namespace
 
 uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes) {
-  namespace fs = std::filesystem;
-  uint64_t used = 0;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(drive.rootReal, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    // One lstat an entry gives its kind and its size (links count nothing).
-    struct stat st {};
-    if (lstat(it->path().c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) used += clusterBytes;
-    else if (S_ISREG(st.st_mode)) used += roundUp(static_cast<uint64_t>(st.st_size), clusterBytes);
-  }
-  return used;
+  const int root = open(drive.rootReal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return root < 0 ? 0 : walkFolder(root, clusterBytes);
 }
 
 uint64_t usedBytes(const Drive& drive, uint64_t clusterBytes) {
