@@ -103,7 +103,7 @@ struct DriveUsage {
 struct MachineState {
   uint32_t magic;
   uint32_t layoutVersion;
-  uint64_t fileBytes;                    // the file's size: this state and the areas' chunks
+  uint64_t fileBytes;                    // the file's size: this state, the areas' chunks, the key script
 
   // Video.
   uint8_t video[kRows * kColumns * 2];  // character, attribute per cell
@@ -176,7 +176,8 @@ struct MachineState {
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
-// The fixed part of the file, whole pages; the areas' chunks follow it.
+// The fixed part of the file, whole pages; the areas' chunks and the key
+// script follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
 constexpr uint32_t kMachineLayoutVersion = 6;
