@@ -58,12 +58,6 @@ bool fillField(std::string_view text, char* field, size_t width) {
   return true;
 }
 
-std::string trimmedField(const char* field, size_t width) {
-  size_t n = width;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return std::string(field, n);
-}
-
 }  // namespace
 
 uint8_t upper(uint8_t c) { return pcside::text::dosUpper(c); }
@@ -131,9 +125,13 @@ Fcb nameFcb(std::string_view dosName) {
 }
 
 std::string fcbText(const Fcb& fcb) {
-  std::string name = trimmedField(fcb.data(), 8);
-  std::string ext = trimmedField(fcb.data() + 8, 3);
-  return ext.empty() ? name : name + "." + ext;
+  // Built in place: a search gives every name it finds this way.
+  size_t name = 8, ext = 3;
+  while (name > 0 && fcb[name - 1] == ' ') --name;
+  while (ext > 0 && fcb[8 + ext - 1] == ' ') --ext;
+  std::string text(fcb.data(), name);
+  if (ext > 0) text.append(1, '.').append(fcb.data() + 8, ext);
+  return text;
 }
 
 bool matches(const Fcb& pattern, const Fcb& name) {
