@@ -30,6 +30,7 @@ constexpr int kAreaChunks = 24;
 constexpr int kHandOverScreenBytes = 4352;
 constexpr int kHandOverModesBytes = 128;
 constexpr int kHandOverSequenceBytes = 256;
+constexpr int kHandOverTerminfoBytes = 1536;
 
 enum class DriveKind : uint8_t { None = 0, Floppy = 1, Fixed = 2, JLink = 3, Ram = 4, Image = 5 };
 
@@ -78,6 +79,15 @@ struct TerminalHandOver {
   char enter[kHandOverSequenceBytes];
   char leave[kHandOverSequenceBytes];
   alignas(8) uint8_t screen[kHandOverScreenBytes];
+  // What terminfo says of the terminal, as the first program of ours read
+  // it, so that a child need not read it again (see terminal/traits).
+  uint64_t terminfoLookup;      // the TERM and search path it is for; 0: nothing yet
+  uint8_t terminfoFound;
+  uint8_t terminfoColours;
+  uint8_t terminfoCursorShape;
+  uint8_t terminfoCursorAddress;
+  uint16_t terminfoKeysSize;
+  uint8_t terminfoKeys[kHandOverTerminfoBytes];  // per key: its BIOS key (2 bytes), length, bytes
 };
 
 // A part of the machine that grows as it fills (see machine_log.h): chunks
@@ -180,7 +190,7 @@ constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
 // script follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
-constexpr uint32_t kMachineLayoutVersion = 6;
+constexpr uint32_t kMachineLayoutVersion = 7;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

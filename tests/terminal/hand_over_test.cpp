@@ -56,8 +56,9 @@ class HandOver : public ::testing::Test {
 
   // pcside run in a pseudo-terminal of its own: PARENT.EXE paints its screen
   // and runs CHILD.EXE with the tail on each 'r'. With a trace file, the
-  // whole run goes on under strace, which logs starts and threads there.
-  void start(const std::string& childTail, const std::string& trace = "") {
+  // whole run goes on under strace, which logs starts, threads and opened
+  // files there.
+  void start(const std::string& childTail, const std::string& trace = "", const char* term = "xterm") {
     installProgram("PARENT.EXE", "PCSIDE-PROGRAM handover\n", false);
     winsize ws{};
     ws.ws_col = 80;
@@ -65,13 +66,13 @@ class HandOver : public ::testing::Test {
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
-      setenv("TERM", "xterm", 1);
+      setenv("TERM", term, 1);
       setenv("LANG", "C.UTF-8", 1);
       unsetenv("LC_ALL");
       unsetenv("PCSIDE_MACHINE");
       std::string pcside = testsupport::binFolder() + "/pcside";
       if (!trace.empty())
-        execlp("strace", "strace", "-f", "-qq", "-e", "trace=execve,clone,clone3,ioctl", "-o", trace.c_str(),
+        execlp("strace", "strace", "-f", "-qq", "-e", "trace=execve,clone,clone3,ioctl,openat", "-o", trace.c_str(),
                pcside.c_str(), "run", "-m", machine_.folder().c_str(), "C:\\PARENT.EXE", "paint", "C:\\CHILD.EXE",
                childTail.c_str(), static_cast<char*>(nullptr));
       else
@@ -210,6 +211,43 @@ TEST_F(HandOver, AChildOfOursSendsOnlyTheLineItChanges) {
   EXPECT_EQ(output_.find(kLeave), output_.rfind(kLeave));
   EXPECT_EQ(output_.find(kEnter), output_.rfind(kEnter));
   EXPECT_EQ(output_.substr(from).find(kClear), std::string::npos);
+}
+
+// The first program of ours reads terminfo; a child takes what it read from
+// the machine and decodes the keys as terminfo has them. On the Linux
+// console Shift+Tab is Esc Tab (the built-in table reads Alt+Tab there), and
+// the child ends only on Shift+Tab.
+TEST_F(HandOver, AChildDecodesTheTerminalsKeysFromWhatTheFirstProgramReadOfTerminfo) {
+  const std::string trace = machine_.folder() + "/strace.log";
+  installProgram("CHILD.EXE", "PCSIDE-PROGRAM keyecho\n", false);
+  start("0F00", trace, "linux");
+  ASSERT_TRUE(waitFor(" ready "));
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_EQ(::write(master_, "r", 1), 1);
+    ASSERT_TRUE(waitFor("----")) << "the child's last key, none yet: " << printable(output_);
+    ASSERT_EQ(::write(master_, "\x1b\t", 2), 2);
+    ASSERT_TRUE(waitFor(" back 0 " + std::to_string(run) + " ")) << "run " << run << ": " << printable(output_);
+  }
+  ASSERT_EQ(::write(master_, "\x11", 1), 1);  // Ctrl+Q
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+
+  std::map<std::string, std::string> program;
+  std::map<std::string, int> terminfoReads;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    std::string pid = line.substr(0, line.find(' '));
+    if (size_t at = line.find("execve(\""); at != std::string::npos) {
+      size_t from = at + 8, to = line.find('"', from);
+      program[pid] = fs::path(line.substr(from, to - from)).filename();
+    }
+    if (line.find("openat(") != std::string::npos && line.find("/l/linux\"") != std::string::npos &&
+        line.find("= -1") == std::string::npos)
+      ++terminfoReads[program[pid]];
+  }
+  EXPECT_EQ(terminfoReads["handover"], 1);
+  EXPECT_EQ(terminfoReads["keyecho"], 0) << "two children read terminfo again";
 }
 
 TEST_F(HandOver, AHostProgramGetsTheTerminalAsFoundAndTheScreenIsPaintedAnew) {

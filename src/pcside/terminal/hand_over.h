@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "pcside/terminal/renderer.h"
+#include "pcside/terminal/terminfo_keys.h"
 
 namespace pcside::terminal::handover {
 
@@ -36,5 +37,10 @@ void leaveScreen(const std::optional<ShownScreen>& screen);
 // fromAnother: only a screen another process left counts (a child of ours
 // that never presented may have written anything on the terminal).
 std::optional<ShownScreen> takeScreen(bool fromAnother);
+
+// What terminfo says for `lookup` (see terminfoLookup), as a program of
+// ours on this machine read it; nothing when none did or it did not fit.
+std::optional<TerminfoFacts> handedTerminfo(uint64_t lookup);
+void handTerminfo(uint64_t lookup, const TerminfoFacts& facts);
 
 }  // namespace pcside::terminal::handover

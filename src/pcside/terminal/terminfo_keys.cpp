@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdlib>
+
 #include "pcside/terminal/bios_keys.h"
 
 namespace pcside::terminal {
@@ -55,6 +57,18 @@ const char* stringCapability(const char* name) {
 }
 
 }  // namespace
+
+uint64_t terminfoLookup(const std::string& term) {
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over each value, with whether it is set
+  auto mix = [&hash](const char* value) {
+    hash = (hash ^ (value ? 1u : 0u)) * 0x100000001b3ull;
+    for (const char* p = value; p && *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
+    hash = (hash ^ 0xFFu) * 0x100000001b3ull;
+  };
+  mix(term.c_str());
+  for (const char* name : {"TERMINFO", "TERMINFO_DIRS", "HOME"}) mix(std::getenv(name));
+  return hash ? hash : 1;
+}
 
 TerminfoFacts readTerminfo(const std::string& term, int fd) {
   TerminfoFacts facts;

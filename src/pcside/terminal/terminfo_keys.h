@@ -20,4 +20,8 @@ struct TerminfoFacts {
 // Reads the description of `term` (fd: the terminal, for ncurses' size look-up).
 TerminfoFacts readTerminfo(const std::string& term, int fd);
 
+// Stands for `term` and where terminfo looks for its description (the
+// environment that chooses the file): equal values read the same facts.
+uint64_t terminfoLookup(const std::string& term);
+
 }  // namespace pcside::terminal

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "pcside/terminal/hand_over.h"
 #include "pcside/terminal/terminfo_keys.h"
 
 namespace pcside::terminal {
@@ -50,10 +51,24 @@ std::vector<KeySequence> keysBeyondBuiltIn(const std::vector<KeySequence>& termi
   return extra;
 }
 
+namespace {
+
+// terminfo is read once a machine: a child of ours takes what the first
+// program read (setupterm costs more than the rest of a start's terminal).
+TerminfoFacts terminfoOnce(const std::string& term, int fd) {
+  uint64_t lookup = terminfoLookup(term);
+  if (std::optional<TerminfoFacts> handed = handover::handedTerminfo(lookup)) return *std::move(handed);
+  TerminfoFacts facts = readTerminfo(term, fd);
+  handover::handTerminfo(lookup, facts);
+  return facts;
+}
+
+}  // namespace
+
 TerminalTraits traitsFor(const std::string& term, bool utf8, int fd) {
   TerminalTraits t = builtInTraits(term, utf8);
   if (term == "dumb") t.drawsScreen = false;
-  TerminfoFacts facts = readTerminfo(term, fd);
+  TerminfoFacts facts = terminfoOnce(term, fd);
   if (!facts.found) return t;
   if (!facts.cursorAddress) t.drawsScreen = false;
   if (t.family != Family::Other) {
