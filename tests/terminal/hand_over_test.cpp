@@ -112,6 +112,22 @@ class HandOver : public ::testing::Test {
     return output_.substr(from);
   }
 
+  // Calls each line of a trace with its process and the program that
+  // process runs (after its execve).
+  template <typename Each>
+  static void forEachTraced(const std::string& trace, Each each) {
+    std::map<std::string, std::string> program;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+      std::string pid = line.substr(0, line.find(' '));
+      if (size_t at = line.find("execve(\""); at != std::string::npos) {
+        size_t from = at + 8, to = line.find('"', from);
+        program[pid] = fs::path(line.substr(from, to - from)).filename();
+      }
+      each(pid, program[pid], line);
+    }
+  }
+
   static std::string printable(const std::string& bytes) {
     std::string out;
     for (char c : bytes) out += c == '\x1b' ? std::string("\\e") : std::string(1, c);
@@ -168,21 +184,14 @@ TEST_F(HandOver, AChildThatDrawsNothingStartsNoThreadAndTheParentKeepsOne) {
   pid_ = -1;
 
   // Which program each process runs, and the threads each starts.
-  std::map<std::string, std::string> program;
   std::map<std::string, int> threads, modeSets;
   std::vector<std::string> ours;  // processes running the test program, parent first
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    std::string pid = line.substr(0, line.find(' '));
-    if (size_t at = line.find("execve(\""); at != std::string::npos) {
-      size_t from = at + 8, to = line.find('"', from);
-      program[pid] = fs::path(line.substr(from, to - from)).filename();
-      if (program[pid] == "handover") ours.push_back(pid);
-    }
+  forEachTraced(trace, [&](const std::string& pid, const std::string& program, const std::string& line) {
+    if (line.find("execve(\"") != std::string::npos && program == "handover") ours.push_back(pid);
     if (line.find("CLONE_THREAD") != std::string::npos && line.find("resumed") == std::string::npos) ++threads[pid];
     // TCSETS, TCSETSW or TCSETSF (strace may name them after the sound ioctls sharing their numbers).
     if (line.find("ioctl(") != std::string::npos && line.find("TCSETS") != std::string::npos) ++modeSets[pid];
-  }
+  });
   ASSERT_EQ(ours.size(), 4u) << "the parent and three children";
   EXPECT_LE(threads[ours[0]], 1) << "the parent, over three children";
   // The parent sets them once, when it takes the terminal, and once more to give it back.
@@ -233,19 +242,12 @@ TEST_F(HandOver, AChildDecodesTheTerminalsKeysFromWhatTheFirstProgramReadOfTermi
   ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
   pid_ = -1;
 
-  std::map<std::string, std::string> program;
-  std::map<std::string, int> terminfoReads;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    std::string pid = line.substr(0, line.find(' '));
-    if (size_t at = line.find("execve(\""); at != std::string::npos) {
-      size_t from = at + 8, to = line.find('"', from);
-      program[pid] = fs::path(line.substr(from, to - from)).filename();
-    }
+  std::map<std::string, int> terminfoReads;  // by program
+  forEachTraced(trace, [&](const std::string&, const std::string& program, const std::string& line) {
     if (line.find("openat(") != std::string::npos && line.find("/l/linux\"") != std::string::npos &&
         line.find("= -1") == std::string::npos)
-      ++terminfoReads[program[pid]];
-  }
+      ++terminfoReads[program];
+  });
   EXPECT_EQ(terminfoReads["handover"], 1);
   EXPECT_EQ(terminfoReads["keyecho"], 0) << "two children read terminfo again";
 }
