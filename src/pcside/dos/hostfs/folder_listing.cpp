@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "pcside/dos/hostfs/name_assignment.h"
@@ -105,15 +106,30 @@ uint64_t Listing::hashOf(uint32_t entry) const {
 }
 
 size_t Listing::placeOf(std::string_view hostName) const {
-  auto it = std::lower_bound(order_.begin(), order_.end(), hostName,
-                             [&](uint32_t e, std::string_view name) { return hostView(entries_[e]) < name; });
-  return static_cast<size_t>(it - order_.begin());
+  size_t low = 0, high = size();
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (hostView(at(mid)) < hostName) low = mid + 1;
+    else high = mid;
+  }
+  return low;
 }
 
 size_t Listing::placeAfter(std::string_view hostName) const {
-  auto it = std::upper_bound(order_.begin(), order_.end(), hostName,
-                             [&](std::string_view name, uint32_t e) { return name < hostView(entries_[e]); });
-  return static_cast<size_t>(it - order_.begin());
+  size_t low = 0, high = size();
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (hostView(at(mid)) <= hostName) low = mid + 1;
+    else high = mid;
+  }
+  return low;
+}
+
+void Listing::keepOwnOrder() {
+  if (!inReadOrder_) return;
+  order_.resize(entries_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
+  inReadOrder_ = false;
 }
 
 const ListedEntry* Listing::withDosName(const names::Fcb& fcb) const {
@@ -149,8 +165,8 @@ void Listing::compactNames() {
   if (deadNameBytes_ < 4096 || deadNameBytes_ * 2 < names_.size()) return;
   std::string kept;
   kept.reserve(names_.size() - deadNameBytes_);
-  for (uint32_t e : order_) {
-    ListedEntry& entry = entries_[e];
+  for (size_t place = 0; place < size(); ++place) {
+    ListedEntry& entry = at(place);
     uint32_t at = static_cast<uint32_t>(kept.size());
     kept.append(hostView(entry)).push_back('\0');
     entry.hostAt = at;
@@ -160,6 +176,7 @@ void Listing::compactNames() {
 }
 
 void Listing::add(const std::string& hostName, const std::string& dosName, bool outsideLink) {
+  keepOwnOrder();
   remove(hostName);
   names::Fcb fcb = names::nameFcb(dosName);
   if (const ListedEntry* old = withDosName(fcb)) remove(std::string(hostView(*old)));
@@ -170,7 +187,8 @@ void Listing::add(const std::string& hostName, const std::string& dosName, bool 
 
 void Listing::remove(const std::string& hostName) {
   size_t place = placeOf(hostName);
-  if (place == order_.size() || hostView(at(place)) != hostName) return;
+  if (place == size() || hostView(at(place)) != hostName) return;
+  keepOwnOrder();
   uint32_t e = order_[place];
   byDos_.erase(e, hashOf(e), [&](uint32_t other) { return hashOf(other); });
   order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(place));
@@ -223,7 +241,6 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
   listing.stamp = stamp;
   listing.settled = settledNow(stamp, hostDir);
   listing.entries_.reserve(seen.size());
-  listing.order_.reserve(seen.size());
   listing.byDos_.reserve(seen.size(), [&](uint32_t e) { return listing.hashOf(e); });
   for (size_t i = 0; i < seen.size(); ++i) {
     ListedEntry entry;
@@ -232,7 +249,6 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
     entry.outsideLink = seen[i].outsideLink;
     uint32_t e = static_cast<uint32_t>(listing.entries_.size());
     listing.entries_.push_back(entry);
-    listing.order_.push_back(e);
     listing.byDos_.put(
         e, listing.hashOf(e), [](uint32_t) { return false; }, [&](uint32_t other) { return listing.hashOf(other); });
   }

@@ -52,9 +52,9 @@ class Listing {
   uint64_t edits = 0;  // bumped by add and remove: kept places may have moved
 
   // The entries in host-name order: place 0 to size() - 1.
-  size_t size() const { return order_.size(); }
-  ListedEntry& at(size_t place) { return entries_[order_[place]]; }
-  const ListedEntry& at(size_t place) const { return entries_[order_[place]]; }
+  size_t size() const { return inReadOrder_ ? entries_.size() : order_.size(); }
+  ListedEntry& at(size_t place) { return entries_[entryAt(place)]; }
+  const ListedEntry& at(size_t place) const { return entries_[entryAt(place)]; }
   // Good until the next add.
   const char* hostName(const ListedEntry& e) const { return names_.data() + e.hostAt; }
   std::string_view hostView(const ListedEntry& e) const { return hostName(e); }
@@ -72,11 +72,16 @@ class Listing {
   uint32_t newEntry(std::string_view hostName, const names::Fcb& fcb, bool outsideLink);
   size_t placeOf(std::string_view hostName) const;  // lower bound in host order
   uint64_t hashOf(uint32_t entry) const;
+  uint32_t entryAt(size_t place) const { return inReadOrder_ ? static_cast<uint32_t>(place) : order_[place]; }
+  void keepOwnOrder();
   void compactNames();
 
   std::vector<ListedEntry> entries_;  // slots; freed ones are reused
   std::vector<uint32_t> freeEntries_;
-  std::vector<uint32_t> order_;       // entries in host-name order
+  // Entries as read are in host-name order; the first change of ours
+  // gives the listing an order of its own.
+  bool inReadOrder_ = true;
+  std::vector<uint32_t> order_;  // entries in host-name order, once changed
   std::string names_;                 // host names, each NUL-terminated
   size_t deadNameBytes_ = 0;          // of removed entries, until compacted
   SlotIndex byDos_;
