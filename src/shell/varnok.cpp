@@ -28,6 +28,9 @@ void openPrinter() {
 }
 
 void startUp() {
+  // The info line's free space may need a walk of the whole drive: it goes
+  // on while the configuration is read and the screen is drawn.
+  dos::prepareDiskSpace(0);
   ResetShellState();
   openPrinter();
   toolkit::SetColours(7, 0, 'H');

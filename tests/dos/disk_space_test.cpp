@@ -4,8 +4,10 @@
 
 #include <sys/statvfs.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "dos_test_support.h"
 #include "pcside/dos/disk_usage.h"
@@ -118,6 +120,40 @@ TEST(SizedSpace, OurOwnChangesAdjustTheFigureAndHostChangesShowAtTheNextLook) {
   // One made in the root shows at once.
   m.writeFile('A', "HOST.TXT", "h");
   EXPECT_EQ(freeBytes(1), empty - 7 * 1024);
+}
+
+// The walk a figure needs can begin ahead of it (the shell's first screen):
+// the figure is still what a walk when asked finds, whatever changed the
+// drive after the walk began.
+TEST(SizedSpace, AWalkBegunAheadGivesWhatAWalkWhenAskedWouldFind) {
+  testsupport::TestMachine m({dostest::drive('A', "floppy", "", "360K"), dostest::drive('C')});
+  m.writeFile('A', "DEEP/OLD.TXT", "x");
+  m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
+  dostest::writeScript(m.drive('C') + "/WRITER.EXE", "head -c 2000 /dev/zero > '" + m.drive('A') + "/DEEP/CHILD.DAT'\n");
+  const uint64_t empty = 368640;
+  struct Step {
+    const char* meanwhile;
+    std::function<void()> act;
+    uint64_t used;  // clusters in use after it
+  } steps[] = {
+      {"nothing", [] {}, 2 + 3},
+      {"a file of ours deleted deep down", [] { ASSERT_EQ(dos::deleteFile("A:\\DEEP\\GONE.TXT"), 0); }, 2},
+      {"a file a child writes deep down",
+       [] {
+         int code = -1;
+         ASSERT_EQ(dos::exec("C:\\WRITER.EXE", "", code), 0);
+         ASSERT_EQ(code, 0);
+       },
+       2 + 2},
+      {"a file the host adds in the root", [&m] { m.writeFile('A', "HOST.TXT", "h"); }, 2 + 2 + 1},
+  };
+  for (const Step& step : steps) {
+    ageWalk(0, 10);
+    dos::prepareDiskSpace(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the walk of a floppy is over by then
+    step.act();
+    EXPECT_EQ(freeBytes(1), empty - step.used * 1024) << "meanwhile: " << step.meanwhile;
+  }
 }
 
 TEST(SizedSpace, AProgramsWritesCountForThoseThatComeAfter) {

@@ -65,6 +65,12 @@ int diskSpace(int drive, DiskSpace& space) {
   return kOk;
 }
 
+void prepareDiskSpace(int drive) {
+  Drive d;
+  if (openDriveNumber(drive, d) != 0 || d.slot->kind == DriveKind::Image || d.slot->sizeBytes == 0) return;
+  hostfs::walkAhead(d, sizedGeometry(*d.slot).clusterBytes());
+}
+
 int volumeLabel(int drive, std::string& label) {
   Drive d;
   if (int err = openDriveNumber(drive, d)) return err;

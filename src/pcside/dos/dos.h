@@ -100,6 +100,11 @@ struct DiskSpace {
   uint32_t totalClusters;
 };
 int diskSpace(int drive, DiskSpace& space);  // drive: 0 = current, 1 = A:
+// Starts counting what the files of a drive of a configured size take up
+// (drive: 0 = current, 1 = A:), on a thread of its own, for a diskSpace
+// soon after: a first screen's free-space figure need not wait for a walk
+// of the whole drive. Nothing for other drives.
+void prepareDiskSpace(int drive);
 // The volume label of a drive (0 = current, 1 = A:), "" when it has none.
 int volumeLabel(int drive, std::string& label);
 // Sets the label of an image drive ("" removes it). A host-folder drive's

@@ -15,6 +15,7 @@
 
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
+#include "pcside/dos/hostfs/drive_usage.h"
 #include "pcside/dos/inherited_handles.h"
 #include "pcside/dos/names.h"
 #include "pcside/dos/program_marker.h"
@@ -96,6 +97,7 @@ int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, 
 
 int runAndWait(const std::string& program, const std::string& dosPath, const std::string& tail,
                const std::string& folder, int& exitCode) {
+  hostfs::dropWalksAhead();  // the child may change the drives they walk
   SpawnRequest request;
   request.program = program;
   request.folder = folder;

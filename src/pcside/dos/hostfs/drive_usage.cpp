@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "pcside/dos/disk_usage.h"
 
@@ -30,9 +33,9 @@ uint64_t rootHash(const Drive& drive, uint64_t clusterBytes) {
 
 // A host change in the root (the commonest) is seen at once, a deeper one
 // at the next walk.
-bool stampRoot(const Drive& drive, int64_t (&stamp)[4]) {
+bool stampRoot(const std::string& rootReal, int64_t (&stamp)[4]) {
   struct stat st {};
-  if (stat(drive.rootReal.c_str(), &st) != 0) return false;
+  if (stat(rootReal.c_str(), &st) != 0) return false;
   stamp[0] = st.st_mtim.tv_sec;
   stamp[1] = st.st_mtim.tv_nsec;
   stamp[2] = st.st_ctim.tv_sec;
@@ -71,35 +74,95 @@ uint64_t walkFolder(int folderFd, uint64_t clusterBytes) {
   return used;
 }
 
-}  // namespace
-
-uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes) {
-  const int root = open(drive.rootReal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+uint64_t walkRoot(const std::string& rootReal, uint64_t clusterBytes) {
+  const int root = open(rootReal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   return root < 0 ? 0 : walkFolder(root, clusterBytes);
 }
+
+// A walk of a drive begun ahead (this process only; the machine's figure
+// is written by the thread that asks for it).
+struct Walked {
+  uint64_t used = 0;
+  int64_t stamp[4] = {};
+  bool stamped = false;
+  int64_t walkedAtNs = 0;
+};
+struct WalkAhead {
+  uint64_t hash = 0;
+  std::future<Walked> walked;
+};
+WalkAhead g_ahead[kDriveCount];
+
+// The walk begun ahead of this one, if it is for the same root and size.
+std::optional<Walked> takeWalkAhead(const Drive& drive, uint64_t hash) {
+  WalkAhead& ahead = g_ahead[drive.index];
+  if (!ahead.walked.valid()) return std::nullopt;
+  Walked walked = ahead.walked.get();
+  if (ahead.hash != hash) return std::nullopt;
+  return walked;
+}
+
+bool walkDue(const DriveUsage& usage, uint64_t hash, int64_t now) {
+  return usage.rootHash != hash || now - usage.walkedAtNs >= kRecheckNs;
+}
+
+}  // namespace
+
+uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes) { return walkRoot(drive.rootReal, clusterBytes); }
 
 uint64_t usedBytes(const Drive& drive, uint64_t clusterBytes) {
   DriveUsage& usage = machine().driveUsage[drive.index];
   uint64_t hash = rootHash(drive, clusterBytes);
+  std::optional<Walked> ahead = takeWalkAhead(drive, hash);
   int64_t now = monotonicNs();
   int64_t stamp[4] = {};
-  bool stamped = stampRoot(drive, stamp);
-  if (usage.rootHash != hash || now - usage.walkedAtNs >= kRecheckNs || !stamped ||
-      !std::equal(stamp, stamp + 4, usage.rootStamp)) {
-    usage.usedBytes = walkUsedBytes(drive, clusterBytes);
-    usage.walkedAtNs = monotonicNs();
+  bool stamped = stampRoot(drive.rootReal, stamp);
+  if (walkDue(usage, hash, now) || !stamped || !std::equal(stamp, stamp + 4, usage.rootStamp)) {
+    if (ahead && ahead->stamped && stamped && std::equal(stamp, stamp + 4, ahead->stamp)) {
+      usage.usedBytes = ahead->used;
+      usage.walkedAtNs = ahead->walkedAtNs;
+    } else {
+      usage.usedBytes = walkUsedBytes(drive, clusterBytes);
+      usage.walkedAtNs = monotonicNs();
+    }
     usage.rootHash = hash;
     std::copy(stamp, stamp + 4, usage.rootStamp);
   }
   return usage.usedBytes;
 }
 
+void walkAhead(const Drive& drive, uint64_t clusterBytes) {
+  WalkAhead& ahead = g_ahead[drive.index];
+  if (ahead.walked.valid() || drive.slot->sizeBytes == 0) return;
+  uint64_t hash = rootHash(drive, clusterBytes);
+  if (!walkDue(machine().driveUsage[drive.index], hash, monotonicNs())) return;
+  try {
+    ahead.walked = std::async(std::launch::async, [root = drive.rootReal, clusterBytes] {
+      Walked w;
+      w.stamped = stampRoot(root, w.stamp);
+      w.used = walkRoot(root, clusterBytes);
+      w.walkedAtNs = monotonicNs();
+      return w;
+    });
+    ahead.hash = hash;
+  } catch (const std::system_error&) {
+    // No thread to be had: the figure is walked when asked for.
+  }
+}
+
+void dropWalksAhead() {
+  for (WalkAhead& ahead : g_ahead)
+    if (ahead.walked.valid()) ahead.walked.get();
+}
+
 void adjustUsedBytes(const Drive& drive, int64_t delta) {
+  // A walk begun before this change may or may not have counted it.
+  if (g_ahead[drive.index].walked.valid()) g_ahead[drive.index].walked.get();
   DriveUsage& usage = machine().driveUsage[drive.index];
   if (usage.rootHash == 0 || drive.slot->sizeBytes == 0) return;  // the first walk will count it
   if (delta < 0 && static_cast<uint64_t>(-delta) > usage.usedBytes) usage.usedBytes = 0;
   else usage.usedBytes += static_cast<uint64_t>(delta);
-  stampRoot(drive, usage.rootStamp);
+  stampRoot(drive.rootReal, usage.rootStamp);
 }
 
 uint64_t countedBytes(const Drive& drive, uint64_t fileBytes) {

@@ -27,4 +27,12 @@ uint64_t countedBytes(const Drive& drive, uint64_t fileBytes);
 // The walk itself.
 uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes);
 
+// Starts, on a thread of its own, the walk usedBytes would make now, so
+// that the figure asked for soon after need not wait for all of it. Its
+// result counts only if nothing of ours changed the drive meanwhile and the
+// root is as it was when it started; otherwise usedBytes walks again.
+void walkAhead(const Drive& drive, uint64_t clusterBytes);
+// Waits for the walks begun ahead and forgets them.
+void dropWalksAhead();
+
 }  // namespace pcside::dos::hostfs
