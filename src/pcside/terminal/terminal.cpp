@@ -38,6 +38,7 @@ enum class State { Closed, Open, Lent };
 
 struct Presenter {
   TerminalTraits traits;
+  std::string term;  // TERM as it was when the terminal was taken
   Renderer renderer;
   KeyDecoder decoder;
   std::string enter, leave;
@@ -178,6 +179,11 @@ void closeAtExit() { close(); }
 
 // Keys go to the decoder; the suspend key suspends.
 void feedInput(Presenter& p, std::string_view bytes) {
+  if (p.traits.keysFromTerminfoLater) {
+    // Nothing fed yet: the decoder starts again with terminfo's keys.
+    addTerminfoKeys(p.traits, p.term, tty::fd());
+    p.decoder = KeyDecoder(p.traits.keys);
+  }
   int suspend = tty::suspendCharacter();
   while (!bytes.empty()) {
     size_t at = suspend < 0 ? std::string_view::npos : bytes.find(static_cast<char>(suspend));
@@ -219,7 +225,7 @@ bool open() {
   std::optional<handover::HeldModes> held = handover::held();
   if (!tty::openDevice(held ? &held->found : nullptr)) return false;
   const char* term = std::getenv("TERM");
-  TerminalTraits traits = traitsFor(term ? term : "", utf8Locale(), tty::fd());
+  TerminalTraits traits = traitsForFirstFrame(term ? term : "", utf8Locale(), tty::fd());
   if (!traits.drawsScreen) {
     tty::closeDevice();
     g_unsuitable = true;
@@ -227,6 +233,7 @@ bool open() {
   }
   traits.keys.escTimeoutMs = escTimeoutMs();
   auto p = std::make_unique<Presenter>(std::move(traits));
+  p->term = term ? term : "";
   bool continues = false;
   buildSequences(*p);
   if (held) {

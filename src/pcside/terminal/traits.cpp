@@ -81,4 +81,18 @@ TerminalTraits traitsFor(const std::string& term, bool utf8, int fd) {
   return t;
 }
 
+TerminalTraits traitsForFirstFrame(const std::string& term, bool utf8, int fd) {
+  if (familyOf(term) == Family::Other) return traitsFor(term, utf8, fd);
+  TerminalTraits t = builtInTraits(term, utf8);
+  t.keysFromTerminfoLater = true;
+  return t;
+}
+
+void addTerminfoKeys(TerminalTraits& t, const std::string& term, int fd) {
+  if (!t.keysFromTerminfoLater) return;
+  t.keysFromTerminfoLater = false;
+  TerminfoFacts facts = terminfoOnce(term, fd);
+  if (facts.found) t.keys.extra = keysBeyondBuiltIn(facts.keys, t.keys);
+}
+
 }  // namespace pcside::terminal

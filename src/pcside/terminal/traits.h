@@ -17,10 +17,17 @@ struct TerminalTraits {
   bool alternateScreen = true;   // the Linux console has none: we clear instead
   bool metaSendsEscape = false;  // xterm: CSI ?1036h while we run, restored after
   bool drawsScreen = true;       // false: it cannot place the cursor (TERM=dumb)
+  bool keysFromTerminfoLater = false;  // see traitsForFirstFrame
 };
 
 // fd: the terminal (terminfo's size look-up); -1 when there is none.
 TerminalTraits traitsFor(const std::string& term, bool utf8, int fd);
+
+// The same for a terminal about to show its first frame: a known family's
+// sequences are built in, so what terminfo adds (keys beyond the built-in
+// table) waits for addTerminfoKeys, before the first input is read.
+TerminalTraits traitsForFirstFrame(const std::string& term, bool utf8, int fd);
+void addTerminfoKeys(TerminalTraits& traits, const std::string& term, int fd);
 
 // The built-in knowledge alone (no terminfo), for the known families.
 TerminalTraits builtInTraits(const std::string& term, bool utf8);
