@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +64,9 @@ std::string makeDefaultMachineFolder(const std::string& folder) {
 }  // namespace
 
 // Every program built on this runtime carries the section, so exec can tell
-// ours from other host programs without starting them.
-[[gnu::used, gnu::section(".pcside_program")]] const char kProgramMarker[] = "a program of the PC side";
+// ours from other host programs without starting them (retained: nothing
+// refers to it, and the link drops unreferenced sections).
+[[gnu::used, gnu::retain, gnu::section(".pcside_program")]] const char kProgramMarker[] = "a program of the PC side";
 
 int runAttached(const std::string& tail, const std::function<void(const std::string&)>& body) {
   keyboard::reset();
@@ -92,6 +94,10 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
 }
 
 int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
+  // One heap for all threads: the frame thread and the printer's idle watch
+  // allocate a few strings now and then, and an arena of their own would keep
+  // about a quarter of a megabyte resident for that.
+  mallopt(M_ARENA_MAX, 1);
   std::string tail;
   if (const char* t = std::getenv("PCSIDE_TAIL")) {
     tail = t;
