@@ -14,7 +14,7 @@ namespace {
 
 // The longest a held sequence may be: Esc Esc [, the longest run waited
 // for, and its final byte.
-constexpr size_t kMostHeld = 3 + 32 + 2;
+constexpr size_t kMostHeld = 3 + kMaxSequence + 2;
 
 void takeKeys(KeyDecoder& d) {
   while (std::optional<uint16_t> key = d.next()) FUZZ_CHECK(*key != 0);

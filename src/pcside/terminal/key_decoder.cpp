@@ -13,10 +13,6 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 
-// Longest run of parameter and intermediate bytes a key can have (far more
-// than any terminal sends): a longer sequence is no key, however it comes in.
-constexpr size_t kMaxSequence = 256;
-
 // The parameters of a sequence. Only the first few mean anything to a key,
 // but a sequence may carry any number of them (and any run of digits): the
 // rest are counted, and the last one is kept for SS3's modifier.

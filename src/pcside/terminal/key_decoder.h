@@ -37,6 +37,10 @@ struct DecoderOptions {
 // is dropped.
 constexpr int kStalledSequenceMs = 250;
 
+// Longest run of parameter and intermediate bytes a key can have (far more
+// than any terminal sends): a longer sequence is no key, however it comes in.
+constexpr size_t kMaxSequence = 256;
+
 class KeyDecoder {
  public:
   explicit KeyDecoder(DecoderOptions options = {});
