@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -136,6 +137,10 @@ void walkAhead(const Drive& drive, uint64_t clusterBytes) {
   if (ahead.walked.valid() || drive.slot->sizeBytes == 0) return;
   uint64_t hash = rootHash(drive, clusterBytes);
   if (!walkDue(machine().driveUsage[drive.index], hash, monotonicNs())) return;
+  // Signals stay with the main thread, whose handlers restore the terminal.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
     ahead.walked = std::async(std::launch::async, [root = drive.rootReal, clusterBytes] {
       Walked w;
@@ -148,6 +153,7 @@ void walkAhead(const Drive& drive, uint64_t clusterBytes) {
   } catch (const std::system_error&) {
     // No thread to be had: the figure is walked when asked for.
   }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void dropWalksAhead() {
