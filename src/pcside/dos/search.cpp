@@ -3,7 +3,6 @@
 // goes on after the last host name it returned.
 #include <sys/stat.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -20,9 +19,6 @@
 
 namespace pcside::dos {
 namespace {
-
-constexpr uint8_t kDeviceAttribute = 0x40;
-constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
 
 using namespace search_record;
 
@@ -41,9 +37,7 @@ struct Search {
   bool started = false;
   std::string lastHost;     // the host name last looked at
 };
-constexpr size_t kSearchSlots = 64;
-std::array<Search, kSearchSlots> g_searches;
-uint32_t g_lastId = 0;
+SearchSlots<Search> g_searches;
 
 constexpr uint32_t kFirstEntry = 3;
 
@@ -54,8 +48,6 @@ void fillFromStat(SearchRecord& record, const std::string& name, uint8_t attribu
   record.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
   record.name = name;
 }
-
-bool maskAllows(uint8_t attribute, uint8_t mask) { return (attribute & kTestedBits & ~mask) == 0; }
 
 std::string labelText(const DriveSlot& slot) {
   return names::upper(std::string_view(slot.label, strnlen(slot.label, sizeof slot.label)));
@@ -170,11 +162,8 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
   auto pattern = names::patternFcb(target.last);
   if (!pattern) return kFileNotFound;  // a name no entry can have
 
-  uint32_t id = ++g_lastId;
-  if (id == 0) id = ++g_lastId;
-  Search& search = g_searches[id % kSearchSlots];
-  search = Search{};
-  search.id = id;
+  uint32_t id = 0;
+  Search& search = g_searches.start(id);
   search.powerOnId = hostfs::powerOn();
   bool labelOnly = attributeMask == kVolumeLabel;
   search.label = (attributeMask & kVolumeLabel) && target.folder.isRoot() &&
@@ -198,10 +187,9 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
 int findNext(SearchRecord& record) {
   if (image::ownsSearch(record)) return image::findNext(record);
   if (record.reserved[kDriveByte] == 0) return kNoMoreFiles;
-  uint32_t id = get32(record.reserved + kSearchIdAt);
-  Search& search = g_searches[id % kSearchSlots];
-  if (id == 0 || search.id != id || search.powerOnId != hostfs::powerOn()) return kNoMoreFiles;
-  return advance(record, search);
+  Search* search = g_searches.find(record);
+  if (!search || search->powerOnId != hostfs::powerOn()) return kNoMoreFiles;
+  return advance(record, *search);
 }
 
 }  // namespace pcside::dos

@@ -2,6 +2,8 @@
 // search record, the same for every kind of drive.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -37,5 +39,38 @@ inline names::Fcb pattern(const SearchRecord& record) {
   std::memcpy(fcb.data(), record.reserved + kPatternAt, fcb.size());
   return fcb;
 }
+
+constexpr uint8_t kDeviceAttribute = 0x40;  // what a device name is found with
+constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
+
+// Hidden, system and directory entries are found only when the mask asks for them.
+inline bool maskAllows(uint8_t attribute, uint8_t mask) { return (attribute & kTestedBits & ~mask) == 0; }
+
+// The recent searches of one kind of drive. A record names its search by
+// an id; a new search takes the slot of the oldest, whose records then end.
+template <class Search>
+class SearchSlots {
+ public:
+  // A fresh search under a new id (never 0).
+  Search& start(uint32_t& id) {
+    id = ++lastId_;
+    if (id == 0) id = ++lastId_;
+    Search& search = slots_[id % kSlots];
+    search = Search{};
+    search.id = id;
+    return search;
+  }
+  // The search the record names; nothing once its slot went to a newer one.
+  Search* find(const SearchRecord& record) {
+    uint32_t id = get32(record.reserved + kSearchIdAt);
+    Search& search = slots_[id % kSlots];
+    return id != 0 && search.id == id ? &search : nullptr;
+  }
+
+ private:
+  static constexpr size_t kSlots = 64;
+  std::array<Search, kSlots> slots_;
+  uint32_t lastId_ = 0;
+};
 
 }  // namespace pcside::dos::search_record

@@ -1,7 +1,6 @@
 // Find first / find next on image drives: the directory is read once when
 // the search starts, and its entries come in the order they lie on disk.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <ctime>
 
@@ -14,25 +13,20 @@
 namespace pcside::dos::image {
 namespace {
 
-constexpr uint8_t kDeviceAttribute = 0x40;
-constexpr uint8_t kTestedBits = kHidden | kSystem | kDirectory;
-
 using namespace search_record;
 
 struct Search {
   uint32_t id = 0;
   std::vector<DirEntry> entries;
 };
-constexpr size_t kSearchSlots = 64;
-std::array<Search, kSearchSlots> g_searches;
-uint32_t g_lastId = 0;
+SearchSlots<Search> g_searches;
 
 
 bool wanted(const DirEntry& e, uint8_t mask, const names::Fcb& pattern) {
   if (!names::matches(pattern, e.fcb())) return false;
   if (mask == kVolumeLabel) return e.isLabel();
   if (e.isLabel()) return (mask & kVolumeLabel) != 0;
-  return (e.attribute() & kTestedBits & ~mask) == 0;
+  return maskAllows(e.attribute(), mask);
 }
 
 void fill(SearchRecord& record, const DirEntry& e) {
@@ -89,21 +83,17 @@ int findFirst(std::string_view path, uint8_t attributeMask, SearchRecord& record
   } else if (int err = target.folder.volume->list(target.folder.cluster(), entries)) {
     return err;
   }
-  uint32_t id = ++g_lastId;
-  if (id == 0) id = ++g_lastId;
-  Search& search = g_searches[id % kSearchSlots];
-  search = Search{};
-  search.id = id;
+  uint32_t id = 0;
+  Search& search = g_searches.start(id);
   for (const Located& l : entries) search.entries.push_back(l.entry);
   begin(record, target.folder.drive, *pattern, attributeMask, id);
   return advance(record, search);
 }
 
 int findNext(SearchRecord& record) {
-  uint32_t id = get32(record.reserved + kSearchIdAt);
-  Search& search = g_searches[id % kSearchSlots];
-  if (id == 0 || search.id != id) return kNoMoreFiles;
-  return advance(record, search);
+  Search* search = g_searches.find(record);
+  if (!search) return kNoMoreFiles;
+  return advance(record, *search);
 }
 
 }  // namespace pcside::dos::image
