@@ -7,6 +7,7 @@
 
 #include "amiga/hand_disk.h"
 #include "amiga/image_fixture.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(DamagedImages, EachFaultIsReportedAsTheAmigaWouldAndNothingElseBreaks) {
     }
     EXPECT_EQ(error, f.error);
     // A change that fails leaves the image as it was.
-    EXPECT_EQ(imagetest::ReadHostFile(image), bytes);
+    EXPECT_EQ(testsupport::readHostFile(image), bytes);
   }
 }
 

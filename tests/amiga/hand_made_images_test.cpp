@@ -8,11 +8,11 @@
 
 #include "amiga/hand_disk.h"
 #include "amiga/image_fixture.h"
+#include "support/host_files.h"
 
 namespace {
 
 using imagetest::HandDisk;
-using imagetest::LocalTime;
 
 std::string Sample(size_t size) {
   std::string s(size, '\0');
@@ -62,13 +62,13 @@ TEST_F(HandMadeImages, InternationalOfsDiskWithADirectoryCommentsProtectionAndDa
   std::optional<amiga::ObjectInfo> docs = Find(*v, {}, "DOCS");
   ASSERT_TRUE(docs);
   EXPECT_TRUE(docs->isDirectory);
-  EXPECT_EQ(docs->modified, LocalTime(2010, 11, 9, 0, 0));
+  EXPECT_EQ(docs->modified, testsupport::localTime(2010, 11, 9, 0, 0));
 
   std::optional<amiga::ObjectInfo> readMe = Find(*v, {"Docs"}, "read.me");
   ASSERT_TRUE(readMe);
   EXPECT_EQ(readMe->name, "Read.Me");
   EXPECT_EQ(readMe->size, 600u);
-  EXPECT_EQ(readMe->modified, LocalTime(2021, 10, 22, 10, 0, 3));
+  EXPECT_EQ(readMe->modified, testsupport::localTime(2021, 10, 22, 10, 0, 3));
   EXPECT_EQ(readMe->protection, 0x05u);
   EXPECT_EQ(readMe->comment, "first words");
   std::string bytes;
@@ -95,7 +95,7 @@ TEST_F(HandMadeImages, DirectoryCacheFfsDiskWithAnExtensionBlockIsReadButNotWrit
   ASSERT_EQ(imagetest::Get(*v, {"C"}, bytes), "");
   EXPECT_EQ(bytes, content);
   EXPECT_EQ(imagetest::Put(*v, {"new"}, "x", 0), "DF0: is a directory cache disk, which is only read here");
-  EXPECT_EQ(imagetest::ReadHostFile(image), d.bytes());
+  EXPECT_EQ(testsupport::readHostFile(image), d.bytes());
 }
 
 TEST_F(HandMadeImages, HighDensityFfsDiskGivesItsFreeSpaceFromTheBitmap) {

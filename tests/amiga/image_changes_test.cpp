@@ -8,6 +8,7 @@
 #include "amiga/hand_disk.h"
 #include "amiga/image_fixture.h"
 #include "outside/amiga/adf/image_volume.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -69,23 +70,23 @@ TEST_P(ImageChanges, ReplacingAFileKeepsItsNameCaseProtectionAndComment) {
   d.setComment(900, "keep me");
   imagetest::WriteHostFile(image, d.bytes());
   v = imagetest::OpenImage(image);
-  ASSERT_EQ(imagetest::Put(*v, {"NOTES"}, "new text", imagetest::LocalTime(2024, 2, 3, 4, 5)), "");
+  ASSERT_EQ(imagetest::Put(*v, {"NOTES"}, "new text", testsupport::localTime(2024, 2, 3, 4, 5)), "");
   std::optional<amiga::ObjectInfo> found;
   ASSERT_EQ(v->find({}, "notes", found), "");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->name, "Notes");
   EXPECT_EQ(found->protection, 0x10u);
   EXPECT_EQ(found->comment, "keep me");
-  EXPECT_EQ(found->modified, imagetest::LocalTime(2024, 2, 3, 4, 5));
+  EXPECT_EQ(found->modified, testsupport::localTime(2024, 2, 3, 4, 5));
   EXPECT_EQ(Read({"Notes"}), "new text");
 }
 
 TEST_P(ImageChanges, AFileTooBigForTheDiskLeavesTheDiskAsItWas) {
   ASSERT_EQ(imagetest::Put(*v, {"keep"}, "kept", 0), "");
-  std::string before = imagetest::ReadHostFile(image);
+  std::string before = testsupport::readHostFile(image);
   EXPECT_EQ(imagetest::Put(*v, {"huge"}, std::string(900000, 'h'), 0), "Disk DF0: is full");
   EXPECT_EQ(imagetest::Put(*v, {"keep"}, std::string(3000000, 'h'), 0), "Disk DF0: is full");
-  EXPECT_EQ(imagetest::ReadHostFile(image), before);
+  EXPECT_EQ(testsupport::readHostFile(image), before);
   EXPECT_EQ(Read({"keep"}), "kept");
   // What is left can be filled to the last block.
   uint64_t free = Free();

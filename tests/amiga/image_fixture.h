@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outside/amiga/volume.h"
+#include "support/host_files.h"
 
 namespace imagetest {
 
@@ -34,11 +35,7 @@ std::string Put(amiga::Volume& volume, const amiga::NamePath& file, const std::s
 // Reads a file through the volume; returns "" or the error.
 std::string Get(amiga::Volume& volume, const amiga::NamePath& file, std::string& bytes);
 
-// A local time as the host keeps it.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second = 0);
-
-// Bytes of a host file, and writing them.
-std::string ReadHostFile(const std::string& path);
+// Writes the bytes as a host file.
 void WriteHostFile(const std::string& path, const std::string& bytes);
 
 // Runs unadf with the words (quoted for the shell); its exit code and output.

@@ -8,10 +8,10 @@
 
 #include "amiga/image_fixture.h"
 #include "outside/amiga/adf/image_volume.h"
+#include "support/host_files.h"
 
 namespace {
 
-using imagetest::LocalTime;
 
 struct Flavour {
   bool ffs;
@@ -53,12 +53,12 @@ TEST_P(UnadfReadsWhatWeWrote, EveryFileByteForByteWithItsNameAndDate) {
   };
   ASSERT_EQ(v->makeDirectory({"Work"}), "");
   ASSERT_EQ(v->makeDirectory({"Work", "Deep"}), "");
-  std::time_t when = LocalTime(2023, 4, 5, 6, 7, 8);
+  std::time_t when = testsupport::localTime(2023, 4, 5, 6, 7, 8);
   for (const File& f : files) ASSERT_EQ(imagetest::Put(*v, f.path, f.bytes, when), "") << f.hostPath;
 
   // Every header, extension and data block, the bitmap and the boot block
   // sum right.
-  std::string disk = imagetest::ReadHostFile(image);
+  std::string disk = testsupport::readHostFile(image);
   auto longAt = [&](size_t at) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(disk.data()) + at;
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
@@ -94,7 +94,7 @@ TEST_P(UnadfReadsWhatWeWrote, EveryFileByteForByteWithItsNameAndDate) {
   std::filesystem::create_directory(out);
   std::string log;
   ASSERT_EQ(imagetest::Unadf({image, "-d", out}, log), 0) << log;
-  for (const File& f : files) EXPECT_EQ(imagetest::ReadHostFile(out + "/" + f.hostPath), f.bytes) << f.hostPath;
+  for (const File& f : files) EXPECT_EQ(testsupport::readHostFile(out + "/" + f.hostPath), f.bytes) << f.hostPath;
   // Block by block the files hold nothing the peer finds wrong. (It warns
   // of any empty file of the original file system, which has no data block
   // to read, so those are left out here.)
@@ -124,7 +124,7 @@ TEST(UnadfReadsWhatWeWroteInternational, AccentedNamesAreFoundByTheirInternation
   imagetest::TempFolder tmp;
   std::string image = tmp / "intl.adf";
   ASSERT_EQ(amiga::adf::createImageFile(image, true, false, "Intl"), "");
-  std::string bytes = imagetest::ReadHostFile(image);
+  std::string bytes = testsupport::readHostFile(image);
   bytes[3] = 3;  // fast file system, international
   imagetest::WriteHostFile(image, bytes);
   std::shared_ptr<amiga::Volume> v = imagetest::OpenImage(image);

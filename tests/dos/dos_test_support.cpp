@@ -6,7 +6,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 namespace dostest {
 
@@ -38,13 +37,6 @@ std::string names(const std::string& pattern, uint8_t mask) {
 
 void writeHost(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void setHostXattr(const std::string& path, const std::string& value) {

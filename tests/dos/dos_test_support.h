@@ -7,6 +7,7 @@
 
 #include "pcside/dos/dos.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace dostest {
 
@@ -26,7 +27,6 @@ std::string names(const std::string& pattern, uint8_t mask);
 
 // Host-side helpers.
 void writeHost(const std::string& path, const std::string& content = "");
-std::string readHost(const std::string& path);
 void setHostXattr(const std::string& path, const std::string& value);
 std::string hostXattr(const std::string& path);  // "" when there is none
 void setHostMtime(const std::string& path, int year, int month, int day, int hour, int minute, int second);

@@ -9,6 +9,7 @@
 #include "pcside/keyboard.h"
 #include "pcside/runtime.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -64,17 +65,17 @@ TEST(Exec, TheChildGetsTheTailVerbatimTheCurrentFolderAndBlankSplitWords) {
   int code = -1;
   ASSERT_EQ(dos::exec("C:\\PROBE.EXE", tail, code), 0);
   EXPECT_EQ(code, 3);  // it ran: its own exit code is no error of the start
-  EXPECT_EQ(dostest::readHost(out + "/tail"), tail);
-  EXPECT_EQ(dostest::readHost(out + "/args"), "[one][two]['three'][$(touch][HACKED)][;x][>][y]");
-  EXPECT_EQ(dostest::readHost(out + "/cwd"), fs::canonical(m.drive('C') + "/WORK").string() + "\n");
-  EXPECT_EQ(dostest::readHost(out + "/machine"), m.folder() + "/machine.bin");
+  EXPECT_EQ(testsupport::readHostFile(out + "/tail"), tail);
+  EXPECT_EQ(testsupport::readHostFile(out + "/args"), "[one][two]['three'][$(touch][HACKED)][;x][>][y]");
+  EXPECT_EQ(testsupport::readHostFile(out + "/cwd"), fs::canonical(m.drive('C') + "/WORK").string() + "\n");
+  EXPECT_EQ(testsupport::readHostFile(out + "/machine"), m.folder() + "/machine.bin");
   EXPECT_FALSE(fs::exists(m.drive('C') + "/WORK/HACKED"));
   EXPECT_FALSE(fs::exists(m.drive('C') + "/WORK/y"));
 
   std::string longTail = " " + std::string(150, 'a') + std::string(49, 'b');
   ASSERT_EQ(dos::exec("C:\\PROBE.EXE", longTail, code), 0);
-  EXPECT_EQ(dostest::readHost(out + "/tail"), longTail.substr(0, 126));
-  EXPECT_EQ(dostest::readHost(out + "/tail").size(), 126u);
+  EXPECT_EQ(testsupport::readHostFile(out + "/tail"), longTail.substr(0, 126));
+  EXPECT_EQ(testsupport::readHostFile(out + "/tail").size(), 126u);
 }
 
 TEST(Exec, AChildThatRanOutOfScriptedKeysEndsTheParentAtItsNextKey) {

@@ -6,6 +6,7 @@
 #include "dos_test_support.h"
 #include "pcside/video.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(Devices, AreInEveryFolderWithAnyExtension) {
   ASSERT_EQ(dos::createFile("C:\\SUB\\PRN.DOC", 0, h), 0);
   ASSERT_EQ(dos::writeFile(h, "\f", 1, done), 0);
   dos::closeFile(h);
-  EXPECT_EQ(dostest::readHost(m.folder() + "/lpt1.out"), "A\tB\x1a\r\n\f");
+  EXPECT_EQ(testsupport::readHostFile(m.folder() + "/lpt1.out"), "A\tB\x1a\r\n\f");
   EXPECT_EQ(dos::setRawMode(1), 0);
   ASSERT_EQ(dos::createFile("C:\\FILE.TXT", 0, h), 0);
   EXPECT_EQ(dos::setRawMode(h), 1);  // not a device

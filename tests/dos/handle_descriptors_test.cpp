@@ -11,6 +11,7 @@
 
 #include "dos_test_support.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -130,12 +131,12 @@ TEST_F(HandleDescriptors, CommittingKeepsTheHandleAndRefusesAClosedOne) {
   size_t done = 0;
   ASSERT_EQ(dos::writeFile(h, "abc", 3, done), 0);
   EXPECT_EQ(dos::commitFile(h), 0);
-  EXPECT_EQ(dostest::readHost(m.drive('C') + "/NEW.TXT"), "abc");
+  EXPECT_EQ(testsupport::readHostFile(m.drive('C') + "/NEW.TXT"), "abc");
   EXPECT_EQ(DescriptorsOn(m.drive('C') + "/NEW.TXT"), 1) << "the handle stays open";
   ASSERT_EQ(dos::writeFile(h, "d", 1, done), 0);
   EXPECT_EQ(dos::closeFile(h), 0);
   EXPECT_EQ(dos::commitFile(h), dos::kInvalidHandle);
-  EXPECT_EQ(dostest::readHost(m.drive('C') + "/NEW.TXT"), "abcd");
+  EXPECT_EQ(testsupport::readHostFile(m.drive('C') + "/NEW.TXT"), "abcd");
   ASSERT_EQ(dos::openFile("NUL", dos::kOpenWrite, device), 0);
   EXPECT_EQ(dos::commitFile(device), 0);
   dos::closeFile(device);
@@ -153,7 +154,7 @@ TEST_F(HandleDescriptors, AHandleOpenedForReadingRefusesWritesAndTheOtherWayRoun
     dos::closeFile(reader);
     dos::closeFile(writer);
   }
-  EXPECT_EQ(dostest::readHost(file), "0123456789");
+  EXPECT_EQ(testsupport::readHostFile(file), "0123456789");
 }
 
 TEST_F(HandleDescriptors, FailedOpensLeaveNoDescriptor) {

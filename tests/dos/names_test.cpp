@@ -7,6 +7,7 @@
 #include "dos_test_support.h"
 #include "pcside/dos/names.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(HostNames, NewFilesGetUpperCaseNamesAndExistingOnesAreFoundInAnyCase) {
   size_t done = 0;
   dos::writeFile(h, "new", 3, done);
   dos::closeFile(h);
-  EXPECT_EQ(dostest::readHost(m.drive('C') + "/notes.txt"), "new");
+  EXPECT_EQ(testsupport::readHostFile(m.drive('C') + "/notes.txt"), "new");
   EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/NOTES.TXT"));
   // A new one is made with its DOS name, cut to 8.3 as DOS cuts it.
   ASSERT_EQ(dos::createFile("C:\\newfilename.text", 0, h), 0);

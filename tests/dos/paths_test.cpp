@@ -10,6 +10,7 @@
 #include "dos_test_support.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(Confinement, LinksOutOfTheRootAreNotShown) {
   EXPECT_EQ(dos::changeDirectory("C:\\OUT"), 3);
   // Creating the name writes neither through the link nor over it.
   EXPECT_EQ(dos::createFile("C:\\SECRET.TXT", 0, h), 5);
-  EXPECT_EQ(dostest::readHost(secret), "secret");
+  EXPECT_EQ(testsupport::readHostFile(secret), "secret");
   EXPECT_EQ(dos::renameFile("C:\\REAL", "C:\\SECRET.TXT"), 5);
   EXPECT_TRUE(fs::is_symlink(c + "/SECRET.TXT"));
   ASSERT_EQ(dos::changeDirectory("C:\\INSIDE"), 0);

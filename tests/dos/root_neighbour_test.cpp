@@ -8,6 +8,7 @@
 
 #include "dos_test_support.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(Confinement, AFolderNamedLikeTheDrivesFolderIsOutsideIt) {
   EXPECT_EQ(dos::changeDirectory("C:\\PX"), 3);
   EXPECT_NE(dos::createFile("C:\\PEER\\NEW.TXT", 0, h), 0);
   EXPECT_FALSE(fs::exists(neighbour + "/NEW.TXT"));
-  EXPECT_EQ(dostest::readHost(neighbour + "/SECRET.TXT"), "secret");
+  EXPECT_EQ(testsupport::readHostFile(neighbour + "/SECRET.TXT"), "secret");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "dos_test_support.h"
 #include "pcside/dos/hostfs/dosattrib.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(SambaBlob, AFileSambaMadeReadOnlyIsNotWritten) {
   EXPECT_EQ(dos::openFile("C:\\LOCKED.TXT", dos::kOpenWrite, h), 5);
   EXPECT_EQ(dos::createFile("C:\\LOCKED.TXT", 0, h), 5);
   EXPECT_EQ(dos::deleteFile("C:\\LOCKED.TXT"), 5);
-  EXPECT_EQ(dostest::readHost(host), "kept");
+  EXPECT_EQ(testsupport::readHostFile(host), "kept");
   EXPECT_EQ(dostest::hostXattr(host), blob);
 }
 

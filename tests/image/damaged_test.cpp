@@ -11,6 +11,7 @@
 #include "outside/disk/disk_check.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/image/mounted.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string soundDisk(const Scratch& scratch) {
   mtools("mmd", sound, "::SUB", &status);
   mtools("mcopy", sound, shellWord(scratch.path("in.txt")) + " ::SUB/IN.TXT", &status);
   EXPECT_EQ(status, 0);
-  return hostFile(sound);
+  return testsupport::readHostFile(sound);
 }
 
 struct Fault {
@@ -117,7 +118,7 @@ TEST(DamagedImages, GiveDosErrorsAndNoCrash) {
     if (dos::diskSpace(1, space) == 0) {
       EXPECT_LE(space.freeBytes, space.totalBytes);
     }
-    EXPECT_LE(hostFile(image).size(), bytes.size());
+    EXPECT_LE(testsupport::readHostFile(image).size(), bytes.size());
   }
 }
 
@@ -156,7 +157,7 @@ TEST(DamagedImages, CheckDiskFindsEachFaultAndFixesItForFsck) {
     for (const std::string& m : found.messages) messages += m + "\n";
     EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(found.lostChains, c.lostChains);
-    EXPECT_EQ(hostFile(image), bytes);  // without /F nothing is written
+    EXPECT_EQ(testsupport::readHostFile(image), bytes);  // without /F nothing is written
     if (c.lostChains == 0 || c.messages.empty()) {
       disk::checkVolume(*volume, 'A', true, false);
       EXPECT_EQ(fsckProblems(image), "");

@@ -6,6 +6,7 @@
 
 #include "image_test_support.h"
 #include "pcside/dos/disk_image.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace imagetest;
 // Bytes/sector, sectors/cluster, reserved, FATs, root entries, total sectors
 // (16 and 32 bit), media byte, sectors/FAT: boot sector bytes 11 to 23 and 32 to 35.
 std::string layoutFields(const std::string& image) {
-  std::string boot = hostFile(image).substr(0, 36);
+  std::string boot = testsupport::readHostFile(image).substr(0, 36);
   return boot.substr(11, 13) + boot.substr(32, 4);
 }
 
@@ -26,7 +27,7 @@ TEST_P(FormatSizes, MatchMkfsAndPassFsck) {
   ASSERT_EQ(pcside::dos::image::createImage(ours, uint64_t(GetParam()) * 1024, "FRESH", 7), "");
   mkfs(theirs, GetParam());
   EXPECT_EQ(layoutFields(ours), layoutFields(theirs));
-  EXPECT_EQ(hostFile(ours).size(), hostFile(theirs).size());
+  EXPECT_EQ(testsupport::readHostFile(ours).size(), testsupport::readHostFile(theirs).size());
   EXPECT_EQ(fsckProblems(ours), "");
   EXPECT_NE(mtools("mlabel -s", ours, "::").find("FRESH"), std::string::npos);
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "pcside/dos/dos.h"
 
@@ -81,13 +80,6 @@ std::string readDos(const std::string& path) {
   while (readFile(h, buffer, sizeof buffer, done) == 0 && done > 0) text.append(buffer, done);
   closeFile(h);
   return text;
-}
-
-std::string hostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void writeHostFile(const std::string& path, const std::string& content) {

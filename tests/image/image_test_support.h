@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace imagetest {
 
@@ -38,7 +39,6 @@ std::unique_ptr<testsupport::TestMachine> machineOn(const std::string& imageA, c
 // DOS-side helpers on the attached machine.
 void writeDos(const std::string& path, const std::string& content);
 std::string readDos(const std::string& path);
-std::string hostFile(const std::string& path);
 void writeHostFile(const std::string& path, const std::string& content);
 
 }  // namespace imagetest

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "image_test_support.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(DemoMachine, CopyRefusesDifferentFormatsAndCopiesTheSameOne) {
   EXPECT_NE(text.find("Insert SOURCE diskette in drive A:\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Insert TARGET diskette in drive B:\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Copying 40 tracks\n9 Sectors/Track, 2 Side(s)\n"), std::string::npos) << text;
-  EXPECT_EQ(hostFile(folder + "/b.img"), hostFile(folder + "/a.img"));
+  EXPECT_EQ(testsupport::readHostFile(folder + "/b.img"), testsupport::readHostFile(folder + "/a.img"));
   EXPECT_EQ(mtools("mtype", folder + "/b.img", "::LETTER.TXT"), "Dear reader,\r\n\r\nthis letter was kept on a floppy disk.\r\n");
 }
 

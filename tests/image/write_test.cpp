@@ -7,6 +7,7 @@
 
 #include "image_test_support.h"
 #include "pcside/dos/dos.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST(ImageWrites, AReadOnlyDriveIsWriteProtected) {
   writeHostFile(scratch.path("f.txt"), "kept");
   int status = 0;
   mtools("mcopy", image, shellWord(scratch.path("f.txt")) + " ::F.TXT", &status);
-  std::string before = hostFile(image);
+  std::string before = testsupport::readHostFile(image);
   auto machine = machineOn(image, "", true);
   dos::Handle h = -1;
   EXPECT_EQ(dos::createFile("A:\\NEW.TXT", 0, h), dos::kWriteProtected);
@@ -263,7 +264,7 @@ TEST(ImageWrites, AReadOnlyDriveIsWriteProtected) {
   EXPECT_EQ(dos::deleteFile("A:\\F.TXT"), dos::kWriteProtected);
   EXPECT_EQ(dos::makeDirectory("A:\\D"), dos::kWriteProtected);
   EXPECT_EQ(readDos("A:\\F.TXT"), "kept");
-  EXPECT_EQ(hostFile(image), before);
+  EXPECT_EQ(testsupport::readHostFile(image), before);
 }
 
 }  // namespace

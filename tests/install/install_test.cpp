@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "install/installed_tree.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -52,12 +52,6 @@ void expectInstalledTreeRuns(const std::string& pcside, const std::string& m) {
   EXPECT_NE(help.lines[1].find("Help Utility V1.0"), std::string::npos) << help.lines[1];
 }
 
-std::string slurp(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 // What pdftotext reads in a PDF ("" when it is no PDF).
 std::string pdfText(const std::string& pdf) {
   std::string text;
@@ -68,7 +62,7 @@ std::string pdfText(const std::string& pdf) {
 // PDF of a print job of the shell (P on VARNOKSW.CFG, the machine printing
 // into a folder of PDFs) and the PDF of `pcside print`.
 void expectInstalledTreePrints(const std::string& pcside, const std::string& m) {
-  std::string ini = slurp(m + "/machine.ini");
+  std::string ini = testsupport::readHostFile(m + "/machine.ini");
   const std::string file = "\nfile = printer.out\n";
   ASSERT_NE(ini.find(file), std::string::npos) << ini;
   ini.replace(ini.find(file), file.size(), "\npdf = prints\n");
@@ -86,7 +80,7 @@ void expectInstalledTreePrints(const std::string& pcside, const std::string& m) 
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_NE(pdfText(pdfs[0]).find("This is the configuration file for VARNOK V1.4"), std::string::npos)
       << pdfText(pdfs[0]);
-  EXPECT_FALSE(fs::exists(m + "/printer.log")) << slurp(m + "/printer.log");
+  EXPECT_FALSE(fs::exists(m + "/printer.log")) << testsupport::readHostFile(m + "/printer.log");
 }
 
 TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
@@ -126,7 +120,7 @@ TEST(Install, DestdirTreeHoldsEverythingAndRunsWithoutTheBuild) {
       << out;
   EXPECT_EQ(out, "");
   EXPECT_TRUE(fs::exists(data + "/pcside/machine/amiga/df1.adf"));
-  EXPECT_EQ(slurp(data + "/pcside/machine/machine.ini"), slurp(work + "/from-build/machine.ini"));
+  EXPECT_EQ(testsupport::readHostFile(data + "/pcside/machine/machine.ini"), testsupport::readHostFile(work + "/from-build/machine.ini"));
   fs::remove_all(work);
 }
 

@@ -12,6 +12,7 @@
 #include "install/installed_tree.h"
 #include "pcside/machine_ini.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using installtest::shellQuoted;
 using installtest::shell;
 
 const std::string kManFolder = std::string(PCSIDE_BUILD_DIR) + "/man";
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The page as it reads, without font changes and with plain hyphens.
 std::string rendered(const std::string& page) {
@@ -54,7 +48,7 @@ TEST(ManPages, RenderWithoutWarnings) {
     EXPECT_EQ(shell("mandoc -T lint -W all " + shellQuoted(path), &out), 0) << out;
     EXPECT_EQ(out, "") << page;
     // The version is this build's.
-    EXPECT_NE(readAll(path).find(std::string("\"pcside ") + PCSIDE_VERSION + "\""), std::string::npos) << page;
+    EXPECT_NE(testsupport::readHostFile(path).find(std::string("\"pcside ") + PCSIDE_VERSION + "\""), std::string::npos) << page;
   }
 }
 
@@ -76,7 +70,7 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
   ASSERT_EQ(testsupport::runCommand(shellQuoted(testsupport::binFolder() + "/pcside") + " init " +
                                     shellQuoted(std::string(pattern) + "/m")),
             0);
-  std::istringstream ini(readAll(std::string(pattern) + "/m/machine.ini"));
+  std::istringstream ini(testsupport::readHostFile(std::string(pattern) + "/m/machine.ini"));
   fs::remove_all(pattern);
   while (std::getline(ini, line)) {
     if (line.empty() || line[0] == ';') continue;
@@ -97,13 +91,13 @@ TEST(ManPages, PcsideSpeaksOfEveryCommandSettingAndVariable) {
   std::regex getenvCall("getenv\\(\"([A-Z_]+)\"\\)");
   for (const auto& e : fs::recursive_directory_iterator(std::string(PCSIDE_SOURCE_DIR) + "/src")) {
     if (!e.is_regular_file()) continue;
-    std::string code = readAll(e.path().string());
+    std::string code = testsupport::readHostFile(e.path().string());
     for (std::sregex_iterator m(code.begin(), code.end(), getenvCall), end; m != end; ++m) {
       std::string name = (*m)[1];
       if (name != "HOME" && name != "PATH" && name != "TMUX") words.insert(name);
     }
   }
-  std::string source = readAll(kManFolder + "/pcside.1");
+  std::string source = testsupport::readHostFile(kManFolder + "/pcside.1");
   for (const std::string& w : words) EXPECT_TRUE(setInBold(source, w)) << w << " is not a bold term of pcside(1)";
   // And the key-script names the key decoder knows.
   for (const char* key : {"<Enter>", "<ShiftTab>", "<CtrlEnd>", "<F10>", "<Alt-Z>", "<Ctrl-Z>", "<dump:", "<now>"})

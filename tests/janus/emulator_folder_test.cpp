@@ -15,12 +15,11 @@
 #include "outside/janus/utilities.h"
 #include "pcside/dos/dos.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using janustest::LocalTime;
-using janustest::ReadHost;
 using janustest::RunUtility;
 using testsupport::screenRow;
 
@@ -35,18 +34,18 @@ class EmulatorFolder : public ::testing::Test {
     fs::create_directories(host("dh0/Bare"));
     // As the emulator leaves them: files with and without sidecars, names
     // with escaped characters, a sidecar for a folder.
-    file("readme.txt", "Read me.\n", LocalTime(2001, 1, 1, 1, 1));
+    file("readme.txt", "Read me.\n", testsupport::localTime(2001, 1, 1, 1, 1));
     file("readme.txt.uaem", "----rwed 2019-02-22 22:36:14.24 A comment\n", 0);
-    file("plain.txt", "plain", LocalTime(2022, 3, 4, 5, 6));
-    file("Foo%5cBar", "back slash", LocalTime(2001, 1, 1, 1, 1));
+    file("plain.txt", "plain", testsupport::localTime(2022, 3, 4, 5, 6));
+    file("Foo%5cBar", "back slash", testsupport::localTime(2001, 1, 1, 1, 1));
     file("Foo%5cBar.uaem", "----rwed 2020-06-07 08:09:10.00 \n", 0);
-    file("What%3f", "question", LocalTime(2022, 3, 4, 5, 6));
-    file("100%41.txt", "a percent sign that escapes nothing", LocalTime(2022, 3, 4, 5, 6));
+    file("What%3f", "question", testsupport::localTime(2022, 3, 4, 5, 6));
+    file("100%41.txt", "a percent sign that escapes nothing", testsupport::localTime(2022, 3, 4, 5, 6));
     file("Sub.uaem", "----rwed 2020-01-01 00:00:00.00 \n", 0);
-    file("Sub/deep.txt", "deep", LocalTime(2001, 1, 1, 1, 1));
+    file("Sub/deep.txt", "deep", testsupport::localTime(2001, 1, 1, 1, 1));
     file("Sub/deep.txt.uaem", "----rwed 2018-05-06 07:08:09.00 \n", 0);
-    file("Bare/one.txt", "1", LocalTime(2022, 3, 4, 5, 6));
-    file("Locked", "locked", LocalTime(2022, 3, 4, 5, 6));
+    file("Bare/one.txt", "1", testsupport::localTime(2022, 3, 4, 5, 6));
+    file("Locked", "locked", testsupport::localTime(2022, 3, 4, 5, 6));
     file("Locked.uaem", "----r-e- 2022-03-04 05:06:00.00 \n", 0);
     pcside::dos::selectDrive(2);
     pcside::dos::changeDirectory("C:\\");
@@ -67,7 +66,7 @@ class EmulatorFolder : public ::testing::Test {
 
 TEST_F(EmulatorFolder, TheListShowsEveryFileOnceWithTheSidecarsDatesAndTheNamesUnescaped) {
   ASSERT_EQ(amiga::writeDirectoryList("DH0:"), "");
-  EXPECT_EQ(ReadHost(host("ram/PCDLIST.BBD")),
+  EXPECT_EQ(testsupport::readHostFile(host("ram/PCDLIST.BBD")),
             "DH0:\r\n"
             "       35 03/04/22 05:06    /100%41.txt\r\n"
             "       10 06/07/20 08:09    /Foo\\Bar\r\n"
@@ -118,30 +117,30 @@ TEST_F(EmulatorFolder, AWriteGivesANewFileASidecarWhereTheFolderHasThem) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(RunUtility(janus::awrite, std::string(" NEW.TXT ") + c.target), 0) << screenRow(1);
-    EXPECT_EQ(ReadHost(host("dh0/") + c.hostFile), "new\n") << c.target;
-    std::string sidecar = ReadHost(host("dh0/") + c.hostFile + ".uaem");
+    EXPECT_EQ(testsupport::readHostFile(host("dh0/") + c.hostFile), "new\n") << c.target;
+    std::string sidecar = testsupport::readHostFile(host("dh0/") + c.hostFile + ".uaem");
     EXPECT_EQ(sidecar, c.sidecar ? "----rwed 2024-02-29 09:30:00.00 \n" : "") << c.target;
   }
   // The escaped name reads back as the name that was written.
   ASSERT_EQ(amiga::writeDirectoryList("DH0:"), "");
-  EXPECT_NE(ReadHost(host("ram/PCDLIST.BBD")).find("02/29/24 09:30    /Tab?le|\"x\"\r\n"), std::string::npos);
+  EXPECT_NE(testsupport::readHostFile(host("ram/PCDLIST.BBD")).find("02/29/24 09:30    /Tab?le|\"x\"\r\n"), std::string::npos);
 }
 
 TEST_F(EmulatorFolder, AWriteOverAFileKeepsItsProtectionAndCommentAndRefusesAWriteProtectedOne) {
   m.writeFile('C', "NEW.TXT", "newer\r\n");
   ASSERT_EQ(RunUtility(janus::awrite, " NEW.TXT DH0:README.TXT"), 0) << screenRow(1);
-  EXPECT_EQ(ReadHost(host("dh0/readme.txt")), "newer\n");
-  std::string sidecar = ReadHost(host("dh0/readme.txt.uaem"));
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/readme.txt")), "newer\n");
+  std::string sidecar = testsupport::readHostFile(host("dh0/readme.txt.uaem"));
   EXPECT_EQ(sidecar.substr(0, 9), "----rwed ");
   EXPECT_EQ(sidecar.substr(31), " A comment\n");
   EXPECT_NE(sidecar.substr(9, 10), "2019-02-22");
   EXPECT_NE(RunUtility(janus::awrite, " NEW.TXT DH0:Locked"), 0);
   EXPECT_EQ(janustest::ScreenLine(2), "AWRITE: DH0:Locked is protected from writing");
-  EXPECT_EQ(ReadHost(host("dh0/Locked")), "locked");
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/Locked")), "locked");
   // Nor can a file take a sidecar's name and overwrite it.
   EXPECT_NE(RunUtility(janus::awrite, " NEW.TXT DH0:Locked.uaem"), 0);
   EXPECT_EQ(janustest::ScreenLine(3), "AWRITE: DH0:Locked.uaem: names ending in .uaem are the emulator's own here");
-  EXPECT_EQ(ReadHost(host("dh0/Locked.uaem")), "----r-e- 2022-03-04 05:06:00.00 \n");
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/Locked.uaem")), "----r-e- 2022-03-04 05:06:00.00 \n");
 }
 
 TEST_F(EmulatorFolder, RenameAndDeleteTakeTheSidecarAlong) {
@@ -150,8 +149,8 @@ TEST_F(EmulatorFolder, RenameAndDeleteTakeTheSidecarAlong) {
   ASSERT_EQ(p.handle->rename({"readme.txt"}, {"Sub", "Read?me"}), "");
   EXPECT_FALSE(exists("readme.txt"));
   EXPECT_FALSE(exists("readme.txt.uaem"));
-  EXPECT_EQ(ReadHost(host("dh0/Sub/Read%3fme")), "Read me.\n");
-  EXPECT_EQ(ReadHost(host("dh0/Sub/Read%3fme.uaem")), "----rwed 2019-02-22 22:36:14.24 A comment\n");
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/Sub/Read%3fme")), "Read me.\n");
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/Sub/Read%3fme.uaem")), "----rwed 2019-02-22 22:36:14.24 A comment\n");
   ASSERT_EQ(p.handle->remove({"Sub", "Read?me"}), "");
   EXPECT_FALSE(exists("Sub/Read%3fme"));
   EXPECT_FALSE(exists("Sub/Read%3fme.uaem"));
@@ -170,7 +169,7 @@ class EmulatorFolderAlways : public EmulatorFolder {
 TEST_F(EmulatorFolderAlways, EveryNewFileGetsASidecar) {
   m.writeFile('C', "NEW.TXT", "new\r\n");
   ASSERT_EQ(RunUtility(janus::awrite, " NEW.TXT DH0:Bare/new.txt"), 0) << screenRow(1);
-  EXPECT_EQ(ReadHost(host("dh0/Bare/new.txt.uaem")).substr(0, 9), "----rwed ");
+  EXPECT_EQ(testsupport::readHostFile(host("dh0/Bare/new.txt.uaem")).substr(0, 9), "----rwed ");
 }
 
 TEST(PlainFolder, SidecarsAndPercentNamesAreOrdinaryFilesWithoutTheSetting) {
@@ -178,9 +177,9 @@ TEST(PlainFolder, SidecarsAndPercentNamesAreOrdinaryFilesWithoutTheSetting) {
   m.writeAmiga("dh0", "a.txt", "a");
   m.writeAmiga("dh0", "a.txt.uaem", "----rwed 2019-02-22 22:36:14.24 \n");
   m.writeAmiga("dh0", "b%3f", "b");
-  janustest::SetModificationTime(m.amigaHost("dh0", "a.txt"), LocalTime(2023, 4, 5, 6, 7));
-  janustest::SetModificationTime(m.amigaHost("dh0", "a.txt.uaem"), LocalTime(2023, 4, 5, 6, 7));
-  janustest::SetModificationTime(m.amigaHost("dh0", "b%3f"), LocalTime(2023, 4, 5, 6, 7));
+  janustest::SetModificationTime(m.amigaHost("dh0", "a.txt"), testsupport::localTime(2023, 4, 5, 6, 7));
+  janustest::SetModificationTime(m.amigaHost("dh0", "a.txt.uaem"), testsupport::localTime(2023, 4, 5, 6, 7));
+  janustest::SetModificationTime(m.amigaHost("dh0", "b%3f"), testsupport::localTime(2023, 4, 5, 6, 7));
   ASSERT_EQ(amiga::writeDirectoryList("DH0:"), "");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
             "DH0:\r\n"

@@ -15,11 +15,11 @@
 #include "outside/janus/utilities.h"
 #include "pcside/dos/dos.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using janustest::ReadHost;
 using janustest::RunUtility;
 using janustest::ScreenLine;
 using testsupport::screenRow;
@@ -67,7 +67,7 @@ TEST_F(FloppyVolume, FilesGoOntoTheDiskAndBackAndUnadfReadsThemWithTheirDosDates
   EXPECT_EQ(m.readFile('C', "BACK.IFF"), binary);
 
   ASSERT_EQ(amiga::writeDirectoryList("DF1:"), "");
-  EXPECT_EQ(ReadHost(m.folder() + "/ram/PCDLIST.BBD"),
+  EXPECT_EQ(testsupport::readHostFile(m.folder() + "/ram/PCDLIST.BBD"),
             "DF1:\r\n"
             "       18 12/31/99 14:15    /Report.txt\r\n"
             "       10 12/31/99 14:15    /Pics/Logo.iff\r\n");
@@ -84,7 +84,7 @@ TEST_F(FloppyVolume, FilesGoOntoTheDiskAndBackAndUnadfReadsThemWithTheirDosDates
 TEST_F(FloppyVolume, ADamagedOrMissingDiskIsReportedAsTheAmigaWould) {
   m.writeFile('C', "A.TXT", "a");
   ASSERT_EQ(RunUtility(janus::awrite, " A.TXT DF1:a.txt"), 0) << screenRow(1);
-  std::string good = ReadHost(image());
+  std::string good = testsupport::readHostFile(image());
   struct Case {
     std::string bytes;  // "" : no image file at all
     const char* line;
@@ -104,10 +104,10 @@ TEST_F(FloppyVolume, ADamagedOrMissingDiskIsReportedAsTheAmigaWould) {
 }
 
 TEST_F(FloppyVolume, AJLinkDriveIsRefusedOnADiskImageBeforeAnythingIsMade) {
-  std::string before = ReadHost(image());
+  std::string before = testsupport::readHostFile(image());
   EXPECT_NE(RunUtility(janus::jlink, " F: DF1:JL /C"), 0);
   EXPECT_EQ(ScreenLine(1), "JLINK: DF1:JL: a JLink drive needs a host folder, not a disk image");
-  EXPECT_EQ(ReadHost(image()), before);
+  EXPECT_EQ(testsupport::readHostFile(image()), before);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "pcside/machine.h"
 #include "pcside/runtime.h"
 #include "pcside/video.h"
+#include "support/host_files.h"
 
 namespace janustest {
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ void JanusMachine::writeAmiga(const std::string& volumeFolder, const std::string
 }
 
 std::string JanusMachine::readAmiga(const std::string& volumeFolder, const std::string& relativePath) const {
-  return ReadHost(amigaHost(volumeFolder, relativePath));
+  return testsupport::readHostFile(amigaHost(volumeFolder, relativePath));
 }
 
 bool JanusMachine::amigaExists(const std::string& volumeFolder, const std::string& relativePath) const {
@@ -62,27 +62,9 @@ int RunUtility(void (*body)(const std::string&), const std::string& tail) {
   return pcside::runAttached(tail, [body](const std::string& t) { body(t); });
 }
 
-std::string ReadHost(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool HostExists(const std::string& hostPath) {
   struct stat st {};
   return lstat(hostPath.c_str(), &st) == 0;
-}
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
 }
 
 void SetModificationTime(const std::string& hostPath, std::time_t when) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "support/host_files.h"
 #include "support/test_machine.h"
 
 namespace janustest {
@@ -36,12 +37,8 @@ std::string DumpLine(const testsupport::Dump& dump, int row);
 // Runs a utility body with the command tail; returns its exit code.
 int RunUtility(void (*body)(const std::string&), const std::string& tail);
 
-// A host file's content, "" when it cannot be read; whether a host path exists.
-std::string ReadHost(const std::string& hostPath);
+// Whether a host path exists; setting a host file's modification time.
 bool HostExists(const std::string& hostPath);
-
-// A local time as the host keeps file times.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute);
 void SetModificationTime(const std::string& hostPath, std::time_t when);
 
 }  // namespace janustest

@@ -8,10 +8,10 @@
 
 #include "janus/janus_fixture.h"
 #include "outside/amiga/list_writer.h"
+#include "support/host_files.h"
 
 namespace {
 
-using janustest::LocalTime;
 using janustest::SetModificationTime;
 
 class ListWriter : public ::testing::Test {
@@ -35,7 +35,7 @@ class ListWriter : public ::testing::Test {
 
   void file(const std::string& path, const std::string& content) {
     m.writeAmiga("dh0", path, content);
-    SetModificationTime(m.amigaHost("dh0", path), LocalTime(2023, 4, 5, 6, 7));
+    SetModificationTime(m.amigaHost("dh0", path), testsupport::localTime(2023, 4, 5, 6, 7));
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(ListWriter, ASubDirectoryGivesPathsBelowItAndItsNameAsTheHostHasIt) {
 TEST_F(ListWriter, TheListFileItselfIsNotListed) {
   m.writeAmiga("ram", "PCDLIST.BBD", "old");
   m.writeAmiga("ram", "t.txt", "tt");
-  SetModificationTime(m.amigaHost("ram", "t.txt"), LocalTime(1999, 12, 31, 23, 59));
+  SetModificationTime(m.amigaHost("ram", "t.txt"), testsupport::localTime(1999, 12, 31, 23, 59));
   ASSERT_EQ(amiga::writeDirectoryList("RAM:"), "");
   EXPECT_EQ(m.readAmiga("ram", "PCDLIST.BBD"),
             "RAM:\r\n"

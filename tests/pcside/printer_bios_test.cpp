@@ -2,24 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 #include <cstdio>
 
 #include "pcside/bios.h"
 #include "pcside/printer/lpt1.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
 const std::vector<testsupport::DriveSpec> kOnlyC{{'C'}};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(Printer, AFilePrinterAppendsRawBytes) {
   testsupport::TestMachine m(kOnlyC, "[printer]\nfile = lpt1.out\n");
@@ -27,7 +20,7 @@ TEST(Printer, AFilePrinterAppendsRawBytes) {
   const char job[] = "line\r\n\x0c\x1b" "E\x00";
   ASSERT_TRUE(pcside::printer::write(job, sizeof job - 1));
   pcside::printer::endJob();
-  EXPECT_EQ(slurp(m.folder() + "/lpt1.out"), std::string("earlier\n") + std::string(job, sizeof job - 1));
+  EXPECT_EQ(testsupport::readHostFile(m.folder() + "/lpt1.out"), std::string("earlier\n") + std::string(job, sizeof job - 1));
 }
 
 TEST(Printer, ACommandPrinterGetsTheBytesOnItsInput) {
@@ -37,7 +30,7 @@ TEST(Printer, ACommandPrinterGetsTheBytesOnItsInput) {
   testsupport::TestMachine piped(kOnlyC, "[printer]\ncommand = tee '" + out + "'\n");
   ASSERT_TRUE(pcside::printer::write("page\f", 5));
   pcside::printer::endJob();  // the command sees the end of its input
-  EXPECT_EQ(slurp(out), "page\f");
+  EXPECT_EQ(testsupport::readHostFile(out), "page\f");
   std::remove(out.c_str());
   rmdir(dir);
 }

@@ -16,12 +16,12 @@
 #include "shell/shell_fixture.h"
 #include "shell_ext/ext_fixture.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
 using printertest::FilesIn;
 using printertest::JobRecorder;
-using printertest::Slurp;
 
 const std::vector<testsupport::DriveSpec> kOnlyC{{'C'}};
 
@@ -75,7 +75,7 @@ TEST(PrintJobs, AFilePrinterGetsTheJobsAppended) {
   m.writeFile('C', "../lpt1.out", "earlier\n");
   m.send("one");
   m.send("two");
-  EXPECT_EQ(Slurp(m.folder() + "/lpt1.out"), "earlier\none\r\ntwo\r\n");
+  EXPECT_EQ(testsupport::readHostFile(m.folder() + "/lpt1.out"), "earlier\none\r\ntwo\r\n");
 }
 
 TEST(PrintJobs, AJobIdleForTheIdleTimeEndsWhileItsProgramRuns) {
@@ -147,8 +147,8 @@ TEST(PrintJobs, AFailingSinkKeepsTheJobAndIsReportedOnce) {
         << f.ini << ":\n" << run.output;
     const std::vector<std::string> kept = FilesIn(m.folder() + "/unprinted");
     ASSERT_EQ(kept.size(), 1u) << f.ini;
-    EXPECT_EQ(Slurp(m.folder() + "/unprinted/" + kept[0]), "precious\r\n") << f.ini;
-    EXPECT_EQ(Count(Slurp(m.folder() + "/printer.log"), "not printed"), 1u) << f.ini;
+    EXPECT_EQ(testsupport::readHostFile(m.folder() + "/unprinted/" + kept[0]), "precious\r\n") << f.ini;
+    EXPECT_EQ(Count(testsupport::readHostFile(m.folder() + "/printer.log"), "not printed"), 1u) << f.ini;
     // The next run reports only its own failure.
     const testsupport::RunResult again = m.send("again");
     EXPECT_EQ(Count(again.output, "pcside: printer: "), 1u) << f.ini << ":\n" << again.output;

@@ -8,6 +8,7 @@
 
 #include "printer/printer_fixture.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ TEST(PrintSubcommand, APngShowsTheChosenPage) {
   std::string out;
   ASSERT_EQ(saved.print("-m . --png p2.png --page 2", &out), 0) << out;
   EXPECT_EQ(out, "./printer.out: 2 page(s); p2.png written\n");
-  EXPECT_EQ(printertest::Slurp(saved.folder + "/p2.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(testsupport::readHostFile(saved.folder + "/p2.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
   ASSERT_EQ(saved.print("-m . --png p1.png", &out), 0) << out;
-  EXPECT_NE(printertest::Slurp(saved.folder + "/p1.png"), printertest::Slurp(saved.folder + "/p2.png"));
+  EXPECT_NE(testsupport::readHostFile(saved.folder + "/p1.png"), testsupport::readHostFile(saved.folder + "/p2.png"));
   EXPECT_EQ(saved.print("-m . --png p3.png --page 3", &out), 1);
   EXPECT_EQ(out, "pcside print: ./printer.out has 2 page(s), not 3\n");
 }

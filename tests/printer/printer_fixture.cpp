@@ -14,6 +14,7 @@
 #include "shell/shell_fixture.h"
 #include "shell_ext/ext_fixture.h"
 #include "support/test_machine.h"
+#include "support/host_files.h"
 
 namespace printertest {
 namespace fs = std::filesystem;
@@ -149,7 +150,7 @@ std::string JobRecorder::commandLine(const std::string& extraWords) const {
 std::vector<std::string> JobRecorder::jobs() const {
   std::vector<std::string> result;
   for (const std::string& name : FilesIn(folder_ + "/jobs"))
-    if (name.rfind("job-", 0) == 0) result.push_back(Slurp(folder_ + "/jobs/" + name));
+    if (name.rfind("job-", 0) == 0) result.push_back(testsupport::readHostFile(folder_ + "/jobs/" + name));
   return result;
 }
 
@@ -158,18 +159,11 @@ std::vector<std::vector<std::string>> JobRecorder::arguments() const {
   for (const std::string& name : FilesIn(folder_ + "/jobs")) {
     if (name.rfind("args-", 0) != 0) continue;
     std::vector<std::string> words;
-    std::istringstream in(Slurp(folder_ + "/jobs/" + name));
+    std::istringstream in(testsupport::readHostFile(folder_ + "/jobs/" + name));
     for (std::string w; std::getline(in, w);) words.push_back(w);
     result.push_back(words);
   }
   return result;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {

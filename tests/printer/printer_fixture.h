@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/host_files.h"
+
 namespace printertest {
 
 // What LPT1 gets when the shell prints DOC.TXT (the content) at the
@@ -56,7 +58,6 @@ class JobRecorder {
   std::string folder_;
 };
 
-std::string Slurp(const std::string& path);
 // The files of a folder, sorted by name ("" for none).
 std::vector<std::string> FilesIn(const std::string& folder);
 
