@@ -67,16 +67,21 @@ TEST(Package, DebHoldsTheInstallationAndDependsOnWhatIsLinked) {
   fs::remove_all(work);
 }
 
-// A program's start loads the C library alone (not even libm): the C++
+// A program's start loads no library at all (linked statically), or the C
+// library alone where the build keeps it shared (not even libm): the C++
 // runtime and the terminal libraries are linked in, and cairo, fontconfig
 // and FreeType are the page renderer's, which only printing starts.
-TEST(Package, AProgramsStartLoadsTheCLibraryAlone) {
+TEST(Package, AProgramsStartLoadsNoLibraryButTheCLibraryAtMost) {
   std::string linked;
   ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/printed-pages.bin"), &linked), 0) << linked;
   for (const char* library : {"libcairo.so", "libfontconfig.so", "libfreetype.so"})
     EXPECT_NE(linked.find(library), std::string::npos) << linked;
   for (const char* program : {"pcside", "VARNOKSW", "QUIRZA", "MORVA14", "SKELVOR", "COMMAND", "AREAD", "AWRITE"}) {
-    ASSERT_EQ(shell("ldd " + shellQuoted(testsupport::binFolder() + "/" + program), &linked), 0) << program << linked;
+    shell("ldd " + shellQuoted(testsupport::binFolder() + "/" + program), &linked);
+    if (PCSIDE_STATIC_PROGRAMS) {
+      EXPECT_NE(linked.find("statically linked"), std::string::npos) << program << " loads " << linked;
+      continue;
+    }
     std::istringstream lines(linked);
     for (std::string line; std::getline(lines, line);) {
       const bool cLibrary = line.find("linux-vdso.so") != std::string::npos || line.find("libc.so.6") != std::string::npos ||
