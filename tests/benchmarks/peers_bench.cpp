@@ -299,12 +299,14 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
       state.SkipWithError("no first frame");
       break;
     }
-    p.readFor(300);  // settled
+    if (getenv("DUMP_SMAPS")) { auto ch = children(p.pid()); for (int k = 0; k < 30 && !ch.empty(); ++k) { std::fprintf(stderr, "t+%d: %ld\n", k*20, residentKb(ch.front())); p.readFor(20); } }
+    p.settle();  // what the program keeps, not what it needs on the way
     if (launched) {
       launcherKb = residentKb(p.pid());
       std::vector<pid_t> programs = children(p.pid());
       kb = programs.empty() ? 0 : residentKb(programs.front());
       if (!programs.empty()) machineKb = machineFileKb(programs.front());
+      if (getenv("DUMP_SMAPS") && !programs.empty()) for (int k = 0; k < 6; ++k) { std::fprintf(stderr, "t+%d: %ld\n", k*200, residentKb(programs.front())); p.readFor(200); }
     } else {
       kb = residentKb(p.pid());
     }
