@@ -110,6 +110,27 @@ struct DriveUsage {
   int64_t rootStamp[4];       // the root folder's mtime and ctime (s, ns) as last seen
 };
 
+// The latest listings of a few host folders, left by the program of ours
+// that read or changed each last, so that the next one need not read the
+// folder again; and a count of our programs' changes per folder (hashed),
+// so that a listing kept by one program is not trusted after another
+// changed the folder within the same clock tick (see dos/hostfs).
+constexpr int kSharedListings = 8;
+constexpr int kFolderChangeCounts = 256;
+struct SharedListing {
+  uint64_t folderHash;        // of the host folder and the drive root's real path; 0: none
+  uint64_t offset;            // in the file, a whole page; 0: no room yet
+  uint32_t capacity;
+  uint32_t used;              // bytes of the listing held
+  uint64_t lastUse;
+};
+struct SharedListings {
+  uint64_t uses;
+  uint32_t roomBytes;         // of every listing's room together
+  uint32_t changes[kFolderChangeCounts];
+  SharedListing slots[kSharedListings];
+};
+
 struct MachineState {
   uint32_t magic;
   uint32_t layoutVersion;
@@ -183,6 +204,8 @@ struct MachineState {
   // a file as its parent does (an append-only log, see dos/hostfs).
   uint64_t powerOnId;                    // 0 until the DOS layer first needs it
   MachineArea shortNameLog;
+
+  SharedListings sharedListings;
 };
 
 constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
@@ -190,7 +213,7 @@ constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
 // script follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
-constexpr uint32_t kMachineLayoutVersion = 7;
+constexpr uint32_t kMachineLayoutVersion = 8;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

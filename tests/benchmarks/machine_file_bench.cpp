@@ -12,6 +12,7 @@
 #include "pcside/boot.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/hostfs/listing_cache.h"
+#include "pcside/dos/hostfs/shared_listings.h"
 #include "pcside/dos/hostfs/short_name_memory.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
@@ -67,6 +68,7 @@ void BM_SmallFolderAfterManyNamesGiven(benchmark::State& state) {
   }
   for (auto _ : state) {
     pcside::dos::hostfs::forgetListings();
+    pcside::dos::hostfs::forgetSharedListings();  // it reads the folder, and so the names log
     pcside::dos::hostfs::forgetReadLog();
     int found = 0;
     for (int rc = pcside::dos::findFirst("C:\\SMALL\\*.*", 0, r); rc == 0; rc = pcside::dos::findNext(r)) ++found;

@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "dos_test_support.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/hostfs/short_name_memory.h"
+#include "pcside/machine.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -107,6 +111,109 @@ TEST(FolderListing, OurOwnChangesAreInTheListingAtOnce) {
   EXPECT_EQ(dostest::names("C:\\*.*", 0x10), "");
   uint8_t attributes = 0;
   EXPECT_EQ(dos::getAttributes("C:\\NEW.TXT", attributes), 2);
+}
+
+// A program leaves its listing of a folder it changed in the machine for
+// the next one; a change on the host between two programs' changes makes
+// the next program read the folder again.
+TEST(FolderListing, AListingLeftByAnotherProgramHoldsOnlyWhileTheFolderIsAsLeft) {
+  auto found = [](const std::string& dosName) {
+    uint8_t attributes = 0;
+    return dos::getAttributes("C:\\" + dosName, attributes) == 0;
+  };
+  auto create = [](const std::string& path) {
+    dos::Handle h = -1;
+    ASSERT_EQ(dos::createFile(path, 0, h), 0) << path;
+    dos::closeFile(h);
+  };
+  struct Case {
+    const char* change;
+    std::function<void(const std::string&)> apply;
+    std::vector<std::string> present, absent;
+    const char* listed;  // by the third program, in host-name order
+  } cases[] = {
+      {"added", [](const std::string& c) { dostest::writeHost(c + "/new.txt", "12"); }, {"NEW.TXT", "OLD.TXT"}, {},
+       "MINE.TXT OURS.TXT NEW.TXT OLD.TXT"},
+      {"removed", [](const std::string& c) { fs::remove(c + "/old.txt"); }, {"MINE.TXT"}, {"OLD.TXT"},
+       "MINE.TXT OURS.TXT"},
+      {"renamed", [](const std::string& c) { fs::rename(c + "/old.txt", c + "/aged.txt"); }, {"AGED.TXT"},
+       {"OLD.TXT"}, "MINE.TXT OURS.TXT AGED.TXT"},
+      {"ours removed", [](const std::string& c) { fs::remove(c + "/MINE.TXT"); }, {"OLD.TXT"}, {"MINE.TXT"},
+       "OURS.TXT OLD.TXT"},
+      {"long name added", [](const std::string& c) { dostest::writeHost(c + "/a long name.txt", "1"); },
+       {"A_LONG~1.TXT"}, {}, "MINE.TXT OURS.TXT A_LONG~1.TXT OLD.TXT"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TestMachine m;
+    std::string root = m.drive('C');
+    dostest::writeHost(root + "/old.txt", "old");
+    ASSERT_TRUE(found("OLD.TXT"));
+    create("C:\\MINE.TXT");
+    c.apply(root);
+    startAsAnotherProgram();
+    for (const std::string& name : c.present) EXPECT_TRUE(found(name)) << name << ", " << c.change;
+    for (const std::string& name : c.absent) EXPECT_FALSE(found(name)) << name << ", " << c.change;
+    create("C:\\OURS.TXT");
+    startAsAnotherProgram();
+    EXPECT_TRUE(found("OURS.TXT")) << c.change;
+    EXPECT_EQ(dostest::names("C:\\*.*", 0), c.listed) << c.change;
+  }
+}
+
+// A child of ours changes the folder the parent looked into: the parent's
+// own listing is out of date, and it takes the one the child left.
+TEST(FolderListing, AChildsChangeIsSeenByTheParentAtOnce) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/namelist", m.drive('C') + "/NAMELIST.EXE");
+  fs::create_directory(m.drive('C') + "/EMPTY");
+  uint8_t attributes = 0;
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(dos::getAttributes("C:\\NAMES.TXT", attributes), 2) << "round " << round;
+    int exitCode = -1;
+    ASSERT_EQ(dos::exec("C:\\NAMELIST.EXE", " C:\\EMPTY C:\\NAMES.TXT", exitCode), 0);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(dos::getAttributes("C:\\NAMES.TXT", attributes), 0) << "round " << round;
+    EXPECT_EQ(dos::deleteFile("C:\\NAMES.TXT"), 0) << "round " << round;
+  }
+}
+
+// A listing left in a damaged machine is read again from the folder, not
+// taken as it stands.
+TEST(FolderListing, ADamagedListingInTheMachineIsNotTaken) {
+  struct Case {
+    const char* damage;
+    std::function<void(pcside::SharedListing&)> apply;
+  } cases[] = {
+      {"cut short", [](pcside::SharedListing& s) { s.used -= 1; }},
+      {"longer than its room", [](pcside::SharedListing& s) { s.used = s.capacity + 1; }},
+      {"room past the file's end", [](pcside::SharedListing& s) { s.offset = pcside::machine().fileBytes; }},
+      {"room inside the fixed part", [](pcside::SharedListing& s) { s.offset = 0; }},
+      {"entries zeroed",
+       [](pcside::SharedListing& s) {
+         std::memset(pcside::machineBytesAt(s.offset) + s.used / 2, 0, s.used - s.used / 2);
+       }},
+      {"entries scrambled",
+       [](pcside::SharedListing& s) {
+         char* bytes = pcside::machineBytesAt(s.offset);
+         std::reverse(bytes + s.used / 3, bytes + s.used);
+       }},
+  };
+  for (const Case& c : cases) {
+    testsupport::TestMachine m;
+    for (const char* name : {"alpha.txt", "beta.txt", "a long name.txt", "GAMMA.TXT"})
+      dostest::writeHost(m.drive('C') + "/" + name);
+    const std::string listed = dostest::names("C:\\*.*", 0);
+    ASSERT_EQ(listed, "GAMMA.TXT A_LONG~1.TXT ALPHA.TXT BETA.TXT");
+    pcside::SharedListing* left = nullptr;
+    for (pcside::SharedListing& slot : pcside::machine().sharedListings.slots)
+      if (slot.used > 0) left = &slot;
+    ASSERT_NE(left, nullptr) << "the listing is left in the machine";
+    c.apply(*left);
+    startAsAnotherProgram();
+    EXPECT_EQ(dostest::names("C:\\*.*", 0), listed) << c.damage;
+    uint8_t attributes = 0;
+    EXPECT_EQ(dos::getAttributes("C:\\A_LONG~1.TXT", attributes), 0) << c.damage;
+  }
 }
 
 TEST(FolderListing, ASearchLeftOffGoesOnAfterTheFolderIsReadAgain) {

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,7 +49,8 @@ class CopyCost : public ::testing::Test {
   }
 
   // Runs COMMAND /C AREAD for one Amiga file into C:\ under strace.
-  Cost Copy(const std::string& name) const {
+  // The copy lands in the host file `landsIn` (by default the name in capitals).
+  Cost Copy(const std::string& name, std::string landsIn = "") const {
     std::string root = m.drive('C');
     std::string log = m.folder() + "/strace.log";
     std::string out;
@@ -57,9 +59,9 @@ class CopyCost : public ::testing::Test {
                                          "/COMMAND' /C AREAD DH0:" + name + " 'C:\\" + name + "' /B",
                                      &out);
     EXPECT_EQ(rc, 0) << out;
-    std::string dosName = name;
-    for (char& c : dosName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(m.readFile('C', dosName), "from the Amiga\n") << out;
+    if (landsIn.empty())
+      for (char c : name) landsIn += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(m.readFile('C', landsIn), "from the Amiga\n") << out;
     std::ifstream in(log);
     Cost cost;
     std::string interpreter;  // the first process traced
@@ -107,6 +109,30 @@ TEST_F(CopyCost, TheSearchReadsTheTargetFolderOnceForAllItsNamesAndPathEntries) 
   EXPECT_EQ(Copy("a.txt").searchReads, 1) << "onto the file the first copy wrote";
 }
 
+TEST_F(CopyCost, AHostChangeOfTheTargetIsReadOnceAndSeenByBothPrograms) {
+  Fill(0, 20);
+  Copy("a.txt");
+  const std::string root = m.drive('C');
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      // The copy replaces the host's file; with the listing from before the
+      // change AREAD would write a second one beside it.
+      {"the target's name taken in another case", [&] { std::ofstream(root + "/b.txt") << "old"; }},
+      {"the copy renamed on the host", [&] { fs::rename(root + "/B.TXT", root + "/b.txt"); }},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    Cost cost = Copy("b.txt");
+    EXPECT_EQ(fs::exists(root + "/b.txt") + fs::exists(root + "/B.TXT"), 1) << c.change;
+    EXPECT_EQ(cost.searchReads, 1) << c.change;
+    // The other read is the sized drive's walk after a change on the host:
+    // AREAD takes the listing the interpreter left.
+    EXPECT_EQ(cost.targetReads, 2) << c.change;
+  }
+}
+
 TEST_F(CopyCost, AFileCostsTheSameWhateverTheTargetHolds) {
   // Each measured copy follows one that took in the host's own changes (the
   // sized drive is walked once after them).
@@ -122,8 +148,10 @@ TEST_F(CopyCost, AFileCostsTheSameWhateverTheTargetHolds) {
   // The Amiga file is named as the host has it: where the host tells case
   // apart, AREAD finds it without reading its folder.
   const int sourceReads = amiga::namesExactIn(m.folder() + "/dh0") ? 0 : 1;
+  // The listing of the target that the copy before left in the machine
+  // serves both programs: nobody reads the target again.
   for (const Cost& c : {fresh, again, freshInMany, againInMany}) {
-    EXPECT_EQ(c.targetReads, 2);
+    EXPECT_EQ(c.targetReads, 0);
     EXPECT_EQ(c.sourceReads, sourceReads);
   }
   EXPECT_EQ(freshInMany.folderReads, fresh.folderReads);

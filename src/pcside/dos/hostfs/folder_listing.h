@@ -50,6 +50,9 @@ class Listing {
   // granularity: the next search reads the folder again.
   bool settled = false;
   uint64_t edits = 0;  // bumped by add and remove: kept places may have moved
+  // Our programs' changes to the folder (as the machine counts them) that
+  // this listing has seen.
+  uint32_t changes = 0;
 
   // The entries in host-name order: place 0 to size() - 1.
   size_t size() const { return inReadOrder_ ? entries_.size() : order_.size(); }
@@ -66,6 +69,12 @@ class Listing {
 
   void add(const std::string& hostName, const std::string& dosName, bool outsideLink);
   void remove(const std::string& hostName);
+
+  // The listing as bytes and back, for the machine to keep for the next
+  // program (see shared_listings.h). Attributes are not kept: the next
+  // program reads them again. False when the bytes are no whole listing.
+  void encode(std::string& out) const;
+  bool decode(std::string_view bytes);
 
  private:
   friend bool readListing(const std::string&, const std::string&, Listing&);

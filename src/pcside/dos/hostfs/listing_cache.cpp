@@ -4,6 +4,8 @@
 
 #include <list>
 
+#include "pcside/dos/hostfs/shared_listings.h"
+
 namespace pcside::dos::hostfs {
 namespace {
 
@@ -41,56 +43,77 @@ void trim(Cache& c) {
   }
 }
 
-// A kept listing of ours changed: it stands for the folder as it is now.
+// A kept listing of ours changed: it stands for the folder as it is now,
+// and is left for the next program.
 void restamp(Listing& listing) {
   FolderStamp stamp;
   if (stampFolder(listing.hostDir, stamp)) listing.stamp = stamp;
   listing.settled = false;
+  listing.changes = countChange(listing.stamp.key);
+  shareListing(listing);
+}
+
+// The kept listing our change is to be applied to: only one that has seen
+// every change of ours before (else it is dropped, to be read again). A
+// change with no listing kept is counted all the same.
+std::shared_ptr<Listing> changedListing(const std::string& hostDir) {
+  Cache& c = cache();
+  auto it = find(c, hostDir);
+  if (it != c.recent.end() && (*it)->changes == changesOf((*it)->stamp.key)) return *it;
+  if (it != c.recent.end()) c.recent.erase(it);
+  FolderStamp stamp;
+  if (stampFolder(hostDir, stamp)) countChange(stamp.key);
+  return nullptr;
 }
 
 }  // namespace
 
 std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string& rootReal, Purpose purpose) {
   Cache& c = cache();
-  auto it = find(c, hostDir);
-  if (it != c.recent.end()) {
-    std::shared_ptr<Listing> kept = *it;
+  std::shared_ptr<Listing> kept;
+  if (auto it = find(c, hostDir); it != c.recent.end()) {
+    kept = *it;
     c.recent.erase(it);
-    FolderStamp now;
-    if (kept->rootReal == rootReal && stampFolder(hostDir, now) && now == kept->stamp &&
-        (kept->settled || purpose == Purpose::Lookup)) {
-      c.recent.push_front(kept);
-      return kept;
+  }
+  FolderStamp now;
+  if (!stampFolder(hostDir, now)) return nullptr;
+  uint32_t changes = changesOf(now.key);
+  auto current = [&](const Listing& l) {
+    return l.rootReal == rootReal && l.stamp == now && l.changes == changes && (l.settled || purpose == Purpose::Lookup);
+  };
+  if (!kept || !current(*kept)) {
+    kept = std::make_shared<Listing>();
+    // The listing another program of ours left, when the folder is still as
+    // it was left; else the folder is read.
+    if (!sharedListing(hostDir, rootReal, *kept) || !current(*kept)) {
+      if (!readListing(hostDir, rootReal, *kept)) return nullptr;
+      kept->changes = changes;
+      shareListing(*kept);
+      // Naming a big folder's entries takes far more room for a moment than
+      // its listing keeps: that room goes back to the system.
+      if (kept->size() >= kTrimAfterEntries) malloc_trim(0);
     }
   }
-  auto fresh = std::make_shared<Listing>();
-  if (!readListing(hostDir, rootReal, *fresh)) return nullptr;
-  c.recent.push_front(fresh);
+  c.recent.push_front(kept);
   trim(c);
-  // Naming a big folder's entries takes far more room for a moment than
-  // its listing keeps: that room goes back to the system.
-  if (fresh->size() >= kTrimAfterEntries) malloc_trim(0);
-  return fresh;
+  return kept;
 }
 
 void noteAdded(const std::string& hostDir, const std::string& hostName, const std::string& dosName) {
-  Cache& c = cache();
-  auto it = find(c, hostDir);
-  if (it == c.recent.end()) return;
-  Listing& listing = **it;
-  std::optional<std::string_view> owner = rememberedNames(listing.stamp.key).hostOf(dosName);
+  std::shared_ptr<Listing> listing = changedListing(hostDir);
+  if (!listing) return;
+  std::optional<std::string_view> owner = rememberedNames(listing->stamp.key).hostOf(dosName);
   if (owner && *owner != hostName)
-    rememberName(listing.stamp.key, hostName, dosName);
-  listing.add(hostName, dosName, false);
-  restamp(listing);
+    rememberName(listing->stamp.key, hostName, dosName);
+  listing->add(hostName, dosName, false);
+  restamp(*listing);
 }
 
 void noteRemoved(const std::string& hostDir, const std::string& hostName) {
-  Cache& c = cache();
-  auto it = find(c, hostDir);
-  if (it == c.recent.end()) return;
-  (*it)->remove(hostName);
-  restamp(**it);
+  std::shared_ptr<Listing> listing = changedListing(hostDir);
+  if (!listing) return;
+  listing->remove(hostName);
+  restamp(*listing);
 }
 
 void forgetListings() { cache().recent.clear(); }
