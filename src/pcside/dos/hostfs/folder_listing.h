@@ -72,8 +72,9 @@ class Listing {
 
   // The listing as bytes and back, for the machine to keep for the next
   // program (see shared_listings.h). Attributes are not kept: the next
-  // program reads them again. False when the bytes are no whole listing.
-  void encode(std::string& out) const;
+  // program reads them again. False when the listing takes more than `most`
+  // bytes, or the bytes are no whole listing.
+  bool encode(std::string& out, size_t most) const;
   bool decode(std::string_view bytes);
 
  private:

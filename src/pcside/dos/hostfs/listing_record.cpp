@@ -28,7 +28,7 @@ void put(std::string& out, const T& value) {
 
 }  // namespace
 
-void Listing::encode(std::string& out) const {
+bool Listing::encode(std::string& out, size_t most) const {
   Header h{};
   h.key = stamp.key;
   h.mtimeSeconds = stamp.mtime.tv_sec;
@@ -40,8 +40,11 @@ void Listing::encode(std::string& out) const {
   h.hostDirLength = static_cast<uint16_t>(hostDir.size());
   h.rootRealLength = static_cast<uint16_t>(rootReal.size());
   h.settled = settled;
+  size_t bytes = sizeof h + hostDir.size() + rootReal.size() + size() * kEntryHead;
+  for (size_t place = 0; place < size() && bytes <= most; ++place) bytes += hostView(at(place)).size();
+  if (bytes > most) return false;
   out.clear();
-  out.reserve(sizeof h + hostDir.size() + rootReal.size() + size() * (kEntryHead + 12));
+  out.reserve(bytes);
   put(out, h);
   out.append(hostDir).append(rootReal);
   for (size_t place = 0; place < size(); ++place) {
@@ -52,6 +55,7 @@ void Listing::encode(std::string& out) const {
     out.push_back(static_cast<char>(name.size()));  // a host name has at most 255 bytes
     out.append(name);
   }
+  return true;
 }
 
 bool Listing::decode(std::string_view bytes) {

@@ -61,11 +61,10 @@ uint32_t changesOf(const FolderKey& folder) { return shared().changes[countAt(fo
 uint32_t countChange(const FolderKey& folder) { return ++shared().changes[countAt(folder)]; }
 
 void shareListing(const Listing& listing) {
-  static std::string bytes;  // kept from call to call: a copy run leaves a listing per file
-  listing.encode(bytes);
+  std::string bytes;
   uint64_t hash = folderHash(listing.hostDir, listing.rootReal);
   SharedListing* slot = slotOf(hash);
-  if (bytes.size() > kMostPerListing) {
+  if (!listing.encode(bytes, kMostPerListing)) {
     if (slot) drop(*slot);
     return;
   }
