@@ -16,6 +16,7 @@ namespace {
 MachineState* g_state = nullptr;
 int g_fd = -1;  // kept open to grow the file
 std::string g_path;
+void (*g_beforeDetach[4])() = {};
 
 constexpr uint64_t kPage = 4096;
 
@@ -85,7 +86,17 @@ bool machineAttached() { return g_state != nullptr; }
 const void* machineMapping() { return g_state; }
 const std::string& machinePath() { return g_path; }
 
+void beforeDetach(void (*hook)()) {
+  for (auto*& slot : g_beforeDetach)
+    if (slot == hook || !slot) {
+      slot = hook;
+      return;
+    }
+}
+
 void detachMachine() {
+  for (auto* hook : g_beforeDetach)
+    if (hook) hook();
   if (g_state) munmap(g_state, kMachineMaxBytes);
   if (g_fd >= 0) close(g_fd);
   g_state = nullptr;

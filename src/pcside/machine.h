@@ -3,7 +3,8 @@
 // Every program that runs on a machine maps the same file (found through
 // PCSIDE_MACHINE), so a child sees and changes what its parent sees: the
 // video memory, the cursor, the BIOS data, the DOS state and the drives.
-// Only one program runs at a time (the parent waits), so there are no locks.
+// Only one program runs at a time (the parent waits), so there are no locks,
+// but for a walk begun ahead (WalkAhead), which a thread may finish.
 #pragma once
 
 #include <cstddef>
@@ -108,6 +109,21 @@ struct DriveUsage {
   uint64_t usedBytes;
   int64_t walkedAtNs;         // CLOCK_MONOTONIC time of the last walk
   int64_t rootStamp[4];       // the root folder's mtime and ctime (s, ns) as last seen
+  uint64_t changes;           // bumped by every change of ours and every child program's end
+};
+
+// A walk of one drive begun before its figure is asked for, by whichever
+// program of the run began it (the launcher walks while its program starts).
+struct WalkAhead {
+  uint32_t state;             // 0 none, 1 walking, 2 walked (a futex word)
+  int32_t walker;             // the process that walks
+  uint32_t drive;
+  uint32_t stamped;           // the root could be stamped when the walk began
+  uint64_t rootHash;
+  uint64_t changesAtStart;    // the drive's `changes` when it was begun
+  uint64_t usedBytes;
+  int64_t walkedAtNs;
+  int64_t rootStamp[4];
 };
 
 // The latest listings of a few host folders, left by the program of ours
@@ -199,6 +215,7 @@ struct MachineState {
   // What the files of each drive of a configured size take up, kept up to
   // date by every program of the power-on (see dos/hostfs/drive_usage).
   DriveUsage driveUsage[kDriveCount];
+  WalkAhead walkAhead;
 
   // Short names given to host files since power-on, so that a child names
   // a file as its parent does (an append-only log, see dos/hostfs).
@@ -213,7 +230,7 @@ constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
 // script follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
-constexpr uint32_t kMachineLayoutVersion = 8;
+constexpr uint32_t kMachineLayoutVersion = 9;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();
@@ -239,6 +256,10 @@ char* machineBytesAt(uint64_t offset);
 const std::string& machinePath();
 
 void detachMachine();
+
+// Runs first in every detach (and so before every attach and create): a
+// thread that writes into the machine stops there. One hook per caller.
+void beforeDetach(void (*hook)());
 
 // Where the machine is mapped in this process (nullptr when none).
 const void* machineMapping();

@@ -65,10 +65,23 @@ int diskSpace(int drive, DiskSpace& space) {
   return kOk;
 }
 
+namespace {
+
+// A drive whose free space needs a walk: a host folder of a configured size.
+bool walkedForSpace(int drive, Drive& d) {
+  return openDriveNumber(drive, d) == 0 && d.slot->kind != DriveKind::Image && d.slot->sizeBytes != 0;
+}
+
+}  // namespace
+
 void prepareDiskSpace(int drive) {
   Drive d;
-  if (openDriveNumber(drive, d) != 0 || d.slot->kind == DriveKind::Image || d.slot->sizeBytes == 0) return;
-  hostfs::walkAhead(d, sizedGeometry(*d.slot).clusterBytes());
+  if (walkedForSpace(drive, d)) hostfs::walkAhead(d, sizedGeometry(*d.slot).clusterBytes());
+}
+
+void prepareDiskSpaceForChild(int drive) {
+  Drive d;
+  if (walkedForSpace(drive, d)) hostfs::walkAheadOfChild(d, sizedGeometry(*d.slot).clusterBytes());
 }
 
 int volumeLabel(int drive, std::string& label) {

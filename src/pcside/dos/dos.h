@@ -105,6 +105,9 @@ int diskSpace(int drive, DiskSpace& space);  // drive: 0 = current, 1 = A:
 // soon after: a first screen's free-space figure need not wait for a walk
 // of the whole drive. Nothing for other drives.
 void prepareDiskSpace(int drive);
+// The same walk, begun once the next program exec starts has started (the
+// launcher, idle while its program starts up).
+void prepareDiskSpaceForChild(int drive);
 // The volume label of a drive (0 = current, 1 = A:), "" when it has none.
 int volumeLabel(int drive, std::string& label);
 // Sets the label of an image drive ("" removes it). A host-folder drive's

@@ -83,6 +83,7 @@ int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, 
   {
     ChildSignals signals;
     err = spawnChild(request, pid);
+    hostfs::childStarted(err == 0);  // a walk ahead of it goes on while it starts
     if (err == 0) {
       signals.started(pid);
       exitCode = waitChild(pid);
@@ -95,9 +96,8 @@ int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, 
   return err == 0 ? kOk : spawnError(err);
 }
 
-int runAndWait(const std::string& program, const std::string& dosPath, const std::string& tail,
-               const std::string& folder, int& exitCode) {
-  hostfs::dropWalksAhead();  // the child may change the drives they walk
+int startAndWait(const std::string& program, const std::string& dosPath, const std::string& tail,
+                 const std::string& folder, int& exitCode) {
   SpawnRequest request;
   request.program = program;
   request.folder = folder;
@@ -109,9 +109,17 @@ int runAndWait(const std::string& program, const std::string& dosPath, const std
     request.arguments.push_back(std::move(w));
   if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
   if (hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, terminal::ChildTerminal::Host, exitCode);
+  hostfs::childStarted(false);  // a walk ahead is for a program of ours on the terminal
   int err = hostrun::runOnScreen(request, exitCode);
   if (!machineFileIntact()) endForDamagedMachine();
   return err == 0 ? kOk : spawnError(err);
+}
+
+int runAndWait(const std::string& program, const std::string& dosPath, const std::string& tail,
+               const std::string& folder, int& exitCode) {
+  int err = startAndWait(program, dosPath, tail, folder, exitCode);
+  hostfs::childEnded();
+  return err;
 }
 
 }  // namespace

@@ -7,12 +7,18 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+#include <linux/futex.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "pcside/dos/disk_usage.h"
 
@@ -47,7 +53,7 @@ bool stampRoot(const std::string& rootReal, int64_t (&stamp)[4]) {
 // What is below the folder open on folderFd (closed here). Names are looked
 // up in their folder and the kind comes from the listing, so only a file
 // costs a call of its own (its size).
-uint64_t walkFolder(int folderFd, uint64_t clusterBytes) {
+uint64_t walkFolder(int folderFd, uint64_t clusterBytes, const std::atomic<bool>* stop) {
   DIR* folder = fdopendir(folderFd);
   if (!folder) {
     close(folderFd);
@@ -55,6 +61,7 @@ uint64_t walkFolder(int folderFd, uint64_t clusterBytes) {
   }
   uint64_t used = 0;
   while (const dirent* e = readdir(folder)) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
     unsigned char type = e->d_type;
@@ -68,43 +75,156 @@ uint64_t walkFolder(int folderFd, uint64_t clusterBytes) {
     } else if (type == DT_DIR) {
       used += clusterBytes;
       const int sub = openat(dirfd(folder), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub >= 0) used += walkFolder(sub, clusterBytes);  // an unreadable folder counts itself alone
+      if (sub >= 0) used += walkFolder(sub, clusterBytes, stop);  // an unreadable folder counts itself alone
     }
   }
   closedir(folder);
   return used;
 }
 
-uint64_t walkRoot(const std::string& rootReal, uint64_t clusterBytes) {
+uint64_t walkRoot(const std::string& rootReal, uint64_t clusterBytes, const std::atomic<bool>* stop = nullptr) {
   const int root = open(rootReal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return root < 0 ? 0 : walkFolder(root, clusterBytes);
+  return root < 0 ? 0 : walkFolder(root, clusterBytes, stop);
 }
 
-// A walk of a drive begun ahead (this process only; the machine's figure
-// is written by the thread that asks for it).
+// A walk of a drive begun ahead. Its record is the machine's, so that any
+// program of the run may take it; the thread that walks is this process's.
+enum : uint32_t { kNoWalk = 0, kWalking = 1, kWalked = 2 };
+
 struct Walked {
   uint64_t used = 0;
   int64_t stamp[4] = {};
-  bool stamped = false;
   int64_t walkedAtNs = 0;
 };
-struct WalkAhead {
-  uint64_t hash = 0;
-  std::future<Walked> walked;
-};
-WalkAhead g_ahead[kDriveCount];
 
-// The walk begun ahead of this one, if it is for the same root and size.
+struct AheadThread {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  bool forChild = false;  // claimed, to be begun once the next child has started
+  std::string root;
+  uint64_t clusterBytes = 0;
+};
+// Never destroyed: a walk still going at exit ends with the process.
+AheadThread& aheadThread() {
+  static AheadThread* t = new AheadThread;
+  return *t;
+}
+
+uint32_t stateOf(const WalkAhead& r) { return __atomic_load_n(&r.state, __ATOMIC_ACQUIRE); }
+
+// Whoever waits for a walk (in any process of the run) is woken at its end.
+void setState(WalkAhead& r, uint32_t state) {
+  if (__atomic_exchange_n(&r.state, state, __ATOMIC_ACQ_REL) == kWalking && state != kWalking)
+    syscall(SYS_futex, &r.state, FUTEX_WAKE, INT32_MAX, nullptr, nullptr, 0);
+}
+
+bool walkerGone(pid_t walker) {
+  if (walker == getpid()) return !aheadThread().thread.joinable() && !aheadThread().forChild;
+  return kill(walker, 0) != 0 && errno == ESRCH;
+}
+
+// The walk begun ahead once it is over: kWalked, or kNoWalk when there is
+// none (its walker ended before it was done, say).
+uint32_t settledWalk(WalkAhead& r) {
+  for (;;) {
+    uint32_t state = stateOf(r);
+    if (state != kWalking) return state;
+    if (walkerGone(r.walker)) {
+      setState(r, kNoWalk);
+      return kNoWalk;
+    }
+    struct timespec wait {0, 20'000'000};  // then the walker is looked at again
+    syscall(SYS_futex, &r.state, FUTEX_WAIT, kWalking, &wait, nullptr, 0);
+  }
+}
+
+// The walk begun ahead of this figure, if it is for the same root and size
+// and nothing of ours changed the drive since it began. Taken, it is gone.
 std::optional<Walked> takeWalkAhead(const Drive& drive, uint64_t hash) {
-  WalkAhead& ahead = g_ahead[drive.index];
-  if (!ahead.walked.valid()) return std::nullopt;
-  Walked walked = ahead.walked.get();
-  if (ahead.hash != hash) return std::nullopt;
-  return walked;
+  WalkAhead& r = machine().walkAhead;
+  if (stateOf(r) == kNoWalk || r.drive != static_cast<uint32_t>(drive.index)) return std::nullopt;
+  if (settledWalk(r) != kWalked) return std::nullopt;
+  bool counts = r.rootHash == hash && r.stamped && r.changesAtStart == machine().driveUsage[drive.index].changes;
+  Walked w;
+  w.used = r.usedBytes;
+  std::copy(r.rootStamp, r.rootStamp + 4, w.stamp);
+  w.walkedAtNs = r.walkedAtNs;
+  setState(r, kNoWalk);
+  if (!counts) return std::nullopt;
+  return w;
 }
 
 bool walkDue(const DriveUsage& usage, uint64_t hash, int64_t now) {
   return usage.rootHash != hash || now - usage.walkedAtNs >= kRecheckNs;
+}
+
+// Stops this process's walk ahead, and lets go of what it claimed.
+void stopWalkAhead() {
+  AheadThread& t = aheadThread();
+  t.stop = true;
+  if (t.thread.joinable()) t.thread.join();
+  t.stop = false;
+  if (t.forChild && machineAttached()) setState(machine().walkAhead, kNoWalk);
+  t.forChild = false;
+}
+
+// Takes the machine's walk-ahead record for this drive: false when the
+// figure is not due, or a walk is going or waiting to be taken.
+bool claimWalkAhead(const Drive& drive, uint64_t clusterBytes) {
+  if (drive.slot->sizeBytes == 0) return false;
+  uint64_t hash = rootHash(drive, clusterBytes);
+  const DriveUsage& usage = machine().driveUsage[drive.index];
+  if (!walkDue(usage, hash, monotonicNs())) return false;
+  WalkAhead& r = machine().walkAhead;
+  uint32_t state = stateOf(r);
+  if (state == kWalking && !walkerGone(r.walker)) return false;
+  if (state == kWalked && r.drive == static_cast<uint32_t>(drive.index) && r.rootHash == hash &&
+      r.changesAtStart == usage.changes)
+    return false;
+  AheadThread& t = aheadThread();
+  if (t.thread.joinable()) t.thread.join();  // over: its record is not walking
+  r.walker = getpid();
+  r.drive = static_cast<uint32_t>(drive.index);
+  r.rootHash = hash;
+  r.changesAtStart = usage.changes;
+  r.stamped = 0;
+  setState(r, kWalking);
+  t.root = drive.rootReal;
+  t.clusterBytes = clusterBytes;
+  beforeDetach(stopWalkAhead);  // its thread writes into the mapping
+  return true;
+}
+
+void walkClaimed(WalkAhead* r, std::string root, uint64_t clusterBytes) {
+  const std::atomic<bool>& stop = aheadThread().stop;
+  int64_t stamp[4] = {};
+  bool stamped = stampRoot(root, stamp);
+  uint64_t used = walkRoot(root, clusterBytes, &stop);
+  if (stop.load()) {
+    setState(*r, kNoWalk);
+    return;
+  }
+  r->usedBytes = used;
+  std::copy(stamp, stamp + 4, r->rootStamp);
+  r->stamped = stamped;
+  r->walkedAtNs = monotonicNs();
+  setState(*r, kWalked);
+}
+
+// Begins the claimed walk on a thread of this process.
+void beginClaimedWalk() {
+  AheadThread& t = aheadThread();
+  t.forChild = false;
+  // Signals stay with the main thread, whose handlers restore the terminal.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  try {
+    t.thread = std::thread(walkClaimed, &machine().walkAhead, t.root, t.clusterBytes);
+  } catch (const std::system_error&) {
+    setState(machine().walkAhead, kNoWalk);  // no thread to be had: walked when asked for
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace
@@ -119,7 +239,7 @@ uint64_t usedBytes(const Drive& drive, uint64_t clusterBytes) {
   int64_t stamp[4] = {};
   bool stamped = stampRoot(drive.rootReal, stamp);
   if (walkDue(usage, hash, now) || !stamped || !std::equal(stamp, stamp + 4, usage.rootStamp)) {
-    if (ahead && ahead->stamped && stamped && std::equal(stamp, stamp + 4, ahead->stamp)) {
+    if (ahead && stamped && std::equal(stamp, stamp + 4, ahead->stamp)) {
       usage.usedBytes = ahead->used;
       usage.walkedAtNs = ahead->walkedAtNs;
     } else {
@@ -133,38 +253,32 @@ uint64_t usedBytes(const Drive& drive, uint64_t clusterBytes) {
 }
 
 void walkAhead(const Drive& drive, uint64_t clusterBytes) {
-  WalkAhead& ahead = g_ahead[drive.index];
-  if (ahead.walked.valid() || drive.slot->sizeBytes == 0) return;
-  uint64_t hash = rootHash(drive, clusterBytes);
-  if (!walkDue(machine().driveUsage[drive.index], hash, monotonicNs())) return;
-  // Signals stay with the main thread, whose handlers restore the terminal.
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  try {
-    ahead.walked = std::async(std::launch::async, [root = drive.rootReal, clusterBytes] {
-      Walked w;
-      w.stamped = stampRoot(root, w.stamp);
-      w.used = walkRoot(root, clusterBytes);
-      w.walkedAtNs = monotonicNs();
-      return w;
-    });
-    ahead.hash = hash;
-  } catch (const std::system_error&) {
-    // No thread to be had: the figure is walked when asked for.
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (claimWalkAhead(drive, clusterBytes)) beginClaimedWalk();
 }
 
-void dropWalksAhead() {
-  for (WalkAhead& ahead : g_ahead)
-    if (ahead.walked.valid()) ahead.walked.get();
+void walkAheadOfChild(const Drive& drive, uint64_t clusterBytes) {
+  if (claimWalkAhead(drive, clusterBytes)) aheadThread().forChild = true;
+}
+
+void childStarted(bool started) {
+  AheadThread& t = aheadThread();
+  if (!t.forChild) return;
+  if (started) {
+    beginClaimedWalk();
+  } else {
+    t.forChild = false;
+    setState(machine().walkAhead, kNoWalk);
+  }
+}
+
+void childEnded() {
+  // A child may have changed any drive, and not through us.
+  for (DriveUsage& usage : machine().driveUsage) ++usage.changes;
 }
 
 void adjustUsedBytes(const Drive& drive, int64_t delta) {
-  // A walk begun before this change may or may not have counted it.
-  if (g_ahead[drive.index].walked.valid()) g_ahead[drive.index].walked.get();
   DriveUsage& usage = machine().driveUsage[drive.index];
+  ++usage.changes;  // a walk begun before this change may or may not have counted it
   if (usage.rootHash == 0 || drive.slot->sizeBytes == 0) return;  // the first walk will count it
   if (delta < 0 && static_cast<uint64_t>(-delta) > usage.usedBytes) usage.usedBytes = 0;
   else usage.usedBytes += static_cast<uint64_t>(delta);

@@ -29,10 +29,17 @@ uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes);
 
 // Starts, on a thread of its own, the walk usedBytes would make now, so
 // that the figure asked for soon after need not wait for all of it. Its
-// result counts only if nothing of ours changed the drive meanwhile and the
-// root is as it was when it started; otherwise usedBytes walks again.
+// result is the machine's: whichever program of the run asks first takes
+// it, and it counts only if nothing of ours changed the drive meanwhile (no
+// change, no child program's end) and the root is as it was when it
+// started; otherwise usedBytes walks again. One walk ahead at a time.
 void walkAhead(const Drive& drive, uint64_t clusterBytes);
-// Waits for the walks begun ahead and forgets them.
-void dropWalksAhead();
+// The same walk, begun once the next child program has started (childStarted).
+void walkAheadOfChild(const Drive& drive, uint64_t clusterBytes);
+
+// Around a child program: whether it started; that it ended (it may have
+// changed any drive).
+void childStarted(bool started);
+void childEnded();
 
 }  // namespace pcside::dos::hostfs
