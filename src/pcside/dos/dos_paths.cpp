@@ -40,7 +40,7 @@ std::string Folder::dosPath() const {
 }
 
 std::optional<FolderEntry> findIn(const Folder& folder, const std::string& dosName) {
-  return findEntry(folder.host(), folder.drive.rootReal, dosName);
+  return findEntry(folder.host(), folder.drive.rootReal, dosName, folder.seen ? &*folder.seen : nullptr);
 }
 
 int enterComponent(Folder& folder, std::string_view typed) {
@@ -49,6 +49,7 @@ int enterComponent(Folder& folder, std::string_view typed) {
     if (folder.isRoot()) return kPathNotFound;  // nothing above a root
     folder.dosNames.pop_back();
     folder.hostNames.pop_back();
+    folder.seen.reset();
     return kOk;
   }
   auto name = names::canonicalName(typed);
@@ -60,6 +61,7 @@ int enterComponent(Folder& folder, std::string_view typed) {
     return kPathNotFound;
   folder.dosNames.push_back(entry->dosName);
   folder.hostNames.push_back(entry->hostName);
+  folder.seen = hostfs::stampOf(st);
   return kOk;
 }
 
@@ -67,7 +69,9 @@ int splitPath(std::string_view path, Target& target) {
   int index = 0;
   if (int err = takeDrivePrefix(path, index)) return err;
   Folder folder;
-  if (int err = openDrive(index, folder.drive)) return err;
+  struct stat root {};
+  if (int err = openDrive(index, folder.drive, &root)) return err;
+  if (S_ISDIR(root.st_mode)) folder.seen = hostfs::stampOf(root);
   if (!path.empty() && isSeparator(path[0])) {
     path.remove_prefix(1);
   } else {

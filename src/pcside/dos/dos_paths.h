@@ -2,6 +2,7 @@
 // time, never handed to the host as typed and never above a drive's root.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ struct Folder {
   Drive drive;
   std::vector<std::string> dosNames;
   std::vector<std::string> hostNames;
+  // The folder's stamp as resolving the path saw it, for the look-up that
+  // follows at once (not for later ones: the folder may change meanwhile).
+  std::optional<hostfs::FolderStamp> seen;
 
   bool isRoot() const { return dosNames.empty(); }
   std::string host() const;      // its host path

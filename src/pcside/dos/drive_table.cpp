@@ -61,7 +61,7 @@ bool rootAllowed(const std::string& hostFolder) {
   return realRootAllowed(path);
 }
 
-int openDrive(int index, Drive& drive) {
+int openDrive(int index, Drive& drive, struct stat* root) {
   if (index < 0 || index >= kDriveCount) return kInvalidDrive;
   DriveSlot& slot = machine().drives[index];
   if (slot.kind == DriveKind::None) return kInvalidDrive;
@@ -73,6 +73,7 @@ int openDrive(int index, Drive& drive) {
   // An image drive is ready while its image file is there; the image services read it.
   if (slot.kind == DriveKind::Image ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode)) return kDriveNotReady;
   drive.rootReal = real;
+  if (root) *root = st;
   return kOk;
 }
 

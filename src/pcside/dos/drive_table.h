@@ -2,6 +2,8 @@
 // ready, and where their roots really are.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,8 @@ struct Drive {
 };
 
 // 0, 15 (no such drive) or 21 (its folder is missing or not allowed).
-int openDrive(int index, Drive& drive);
+// `root`, when given, gets what the drive's folder looks like now.
+int openDrive(int index, Drive& drive, struct stat* root = nullptr);
 
 // The same by a DOS drive number: 0 = the current drive, 1 = A:, ...
 int openDriveNumber(int number, Drive& drive);

@@ -29,8 +29,8 @@ struct Found {
   struct stat st {};
 };
 
-int findExisting(std::string_view path, Found& found) {
-  if (int err = splitPath(path, found.target)) return err;
+// The entry the last component of a split path names.
+int findNamed(Found& found) {
   LastName last = classifyLast(found.target.last);
   if (last.kind == NameKind::Empty) return kPathNotFound;
   if (last.kind == NameKind::Device) return kAccessDenied;
@@ -41,6 +41,11 @@ int findExisting(std::string_view path, Found& found) {
   found.host = found.target.folder.hostOf(entry->hostName);
   if (stat(found.host.c_str(), &found.st) != 0) return kFileNotFound;
   return kOk;
+}
+
+int findExisting(std::string_view path, Found& found) {
+  if (int err = splitPath(path, found.target)) return err;
+  return findNamed(found);
 }
 
 // Moves a host entry without ever replacing one that is there.
@@ -97,20 +102,19 @@ int renameFile(std::string_view from, std::string_view to) {
 
 int getAttributes(std::string_view path, uint8_t& attributes) {
   if (image::imageDriveOf(path) >= 0) return image::getAttributes(path, attributes);
-  Target target;
-  if (int err = splitPath(path, target)) return err;
-  LastName last = classifyLast(target.last);
+  Found found;
+  if (int err = splitPath(path, found.target)) return err;
+  LastName last = classifyLast(found.target.last);
   if (last.kind == NameKind::Device) {
     attributes = kDeviceAttribute;
     return kOk;
   }
   if (last.kind == NameKind::Dots) {
-    if (int err = enterComponent(target.folder, target.last)) return err;
+    if (int err = enterComponent(found.target.folder, found.target.last)) return err;
     attributes = kDirectory;
     return kOk;
   }
-  Found found;
-  if (int err = findExisting(path, found)) return err;
+  if (int err = findNamed(found)) return err;
   attributes = entryAttributes(found.host, found.entry.hostName, found.st, found.entry.outsideLink);
   return kOk;
 }

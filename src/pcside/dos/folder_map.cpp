@@ -5,8 +5,8 @@
 namespace pcside::dos {
 
 std::optional<FolderEntry> findEntry(const std::string& hostDir, const std::string& rootReal,
-                                     const std::string& dosName) {
-  auto listing = hostfs::listingOf(hostDir, rootReal, hostfs::Purpose::Lookup);
+                                     const std::string& dosName, const hostfs::FolderStamp* seen) {
+  auto listing = hostfs::listingOf(hostDir, rootReal, hostfs::Purpose::Lookup, seen);
   if (!listing) return std::nullopt;
   // Only a name in its DOS form is found: the FCB form alone would also
   // take a name cut to 8.3.

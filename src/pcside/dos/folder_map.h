@@ -19,8 +19,9 @@ struct FolderEntry {
 
 // The entry of a DOS name (upper-case 8.3) in a folder; rootReal is the
 // real path of the drive's root.
+// `seen` as for hostfs::listingOf.
 std::optional<FolderEntry> findEntry(const std::string& hostDir, const std::string& rootReal,
-                                     const std::string& dosName);
+                                     const std::string& dosName, const hostfs::FolderStamp* seen = nullptr);
 
 using hostfs::insideRoot;
 

@@ -84,12 +84,18 @@ bool FolderStamp::operator==(const FolderStamp& o) const {
          ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
 }
 
+FolderStamp stampOf(const struct stat& folder) {
+  FolderStamp stamp;
+  stamp.key = FolderKey{static_cast<uint64_t>(folder.st_dev), static_cast<uint64_t>(folder.st_ino)};
+  stamp.mtime = folder.st_mtim;
+  stamp.ctime = folder.st_ctim;
+  return stamp;
+}
+
 bool stampFolder(const std::string& hostDir, FolderStamp& stamp) {
   struct stat st {};
   if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  stamp.key = FolderKey{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-  stamp.mtime = st.st_mtim;
-  stamp.ctime = st.st_ctim;
+  stamp = stampOf(st);
   return true;
 }
 

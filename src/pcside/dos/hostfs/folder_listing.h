@@ -40,6 +40,7 @@ struct FolderStamp {
   bool operator==(const FolderStamp& o) const;
 };
 bool stampFolder(const std::string& hostDir, FolderStamp& stamp);
+FolderStamp stampOf(const struct stat& folder);
 
 class Listing {
  public:

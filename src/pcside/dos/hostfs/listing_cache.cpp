@@ -68,7 +68,8 @@ std::shared_ptr<Listing> changedListing(const std::string& hostDir) {
 
 }  // namespace
 
-std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string& rootReal, Purpose purpose) {
+std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string& rootReal, Purpose purpose,
+                                   const FolderStamp* seen) {
   Cache& c = cache();
   std::shared_ptr<Listing> kept;
   if (auto it = find(c, hostDir); it != c.recent.end()) {
@@ -76,7 +77,8 @@ std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string
     c.recent.erase(it);
   }
   FolderStamp now;
-  if (!stampFolder(hostDir, now)) return nullptr;
+  if (seen) now = *seen;
+  else if (!stampFolder(hostDir, now)) return nullptr;
   uint32_t changes = changesOf(now.key);
   auto current = [&](const Listing& l) {
     return l.rootReal == rootReal && l.stamp == now && l.changes == changes && (l.settled || purpose == Purpose::Lookup);

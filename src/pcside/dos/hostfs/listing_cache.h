@@ -16,8 +16,10 @@ enum class Purpose {
 };
 
 // The folder's listing, read again when the folder changed since. Null when
-// the folder cannot be read.
-std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string& rootReal, Purpose purpose);
+// the folder cannot be read. `seen`: the folder's stamp as the caller took
+// it a moment ago (resolving a path), so that it is not taken again.
+std::shared_ptr<Listing> listingOf(const std::string& hostDir, const std::string& rootReal, Purpose purpose,
+                                   const FolderStamp* seen = nullptr);
 
 // Our own changes to a folder, applied to its kept listing (if any).
 void noteAdded(const std::string& hostDir, const std::string& hostName, const std::string& dosName);
