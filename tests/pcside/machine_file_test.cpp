@@ -171,6 +171,35 @@ TEST(MachineFile, TwentyThousandLongNamesKeepTheirShortNamesAcrossProgramsAsTheF
   EXPECT_LT(pcside::machine().fileBytes, poweredOn + 2 * 1024 * 1024);
 }
 
+// The listings left in the machine for the next program take a bounded
+// room however many big folders are listed; a folder whose listing finds
+// no room is read again by the next program, and named as before.
+TEST(MachineFile, ListingsLeftForTheNextProgramTakeABoundedRoom) {
+  testsupport::TestMachine m;
+  fs::create_symlink(testsupport::binFolder() + "/namelist", m.drive('C') + "/NAMELIST.EXE");
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  constexpr int kFolders = 10, kFiles = 1200;
+  for (int f = 0; f < kFolders; ++f) {
+    std::string folder = m.drive('C') + "/F" + std::to_string(f);
+    fs::create_directory(folder);
+    for (int i = 0; i < kFiles; ++i) std::ofstream(folder + "/" + longName(i));
+  }
+  const uint64_t poweredOn = pcside::machine().fileBytes;
+  std::vector<Names> first;
+  for (int f = 0; f < kFolders; ++f) first.push_back(namesOfOwn("C:\\F" + std::to_string(f)));
+  // Some 55 KB of listing a folder, with room to grow 80 KB: all of them
+  // would take 800 KB.
+  EXPECT_LE(pcside::machine().fileBytes - poweredOn, (512u << 10) + (1u << 20))
+      << "the listings' room and the names log together";
+  EXPECT_LE(pcside::machine().sharedListings.roomBytes, 512u << 10);
+  Names again = namesOfChild(m, "C:\\F0");
+  EXPECT_EQ(again, first[0]);
+  for (int f = 0; f < kFolders; ++f) {
+    expectUnique(first[f], kFiles, "this program");
+    EXPECT_EQ(namesOfOwn("C:\\F" + std::to_string(f)), first[f]) << "folder " << f;
+  }
+}
+
 // Each program reads a folder's names from the log only when it looks at the
 // folder; names of folders given in turn by two programs, some after the
 // other's, are read in their order.
