@@ -49,8 +49,7 @@ class CopyCost : public ::testing::Test {
   }
 
   // Runs COMMAND /C AREAD for one Amiga file into C:\ under strace.
-  // The copy lands in the host file `landsIn` (by default the name in capitals).
-  Cost Copy(const std::string& name, std::string landsIn = "") const {
+  Cost Copy(const std::string& name) const {
     std::string root = m.drive('C');
     std::string log = m.folder() + "/strace.log";
     std::string out;
@@ -59,9 +58,9 @@ class CopyCost : public ::testing::Test {
                                          "/COMMAND' /C AREAD DH0:" + name + " 'C:\\" + name + "' /B",
                                      &out);
     EXPECT_EQ(rc, 0) << out;
-    if (landsIn.empty())
-      for (char c : name) landsIn += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(m.readFile('C', landsIn), "from the Amiga\n") << out;
+    std::string dosName = name;
+    for (char& c : dosName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(m.readFile('C', dosName), "from the Amiga\n") << out;
     std::ifstream in(log);
     Cost cost;
     std::string interpreter;  // the first process traced
