@@ -24,8 +24,45 @@ if(PCSIDE_STATIC_PROGRAMS)
 else()
   set(program_link_options -static-libstdc++ -static-libgcc)
 endif()
+
+# The code that common runs execute (each program's start and first frame,
+# the shell's listing and key loop, the copy loop's children) is laid out
+# together at the front of the text, in the order of the program's list in
+# cmake/hot-functions, so that a start faults in a few pages instead of most
+# of the text. The lists come from real runs (scripts/hot-functions remakes
+# them); a name that a program lacks is passed over, so a stale list costs
+# speed only. lld orders by symbol; where it cannot link the programs they
+# are linked as before, unordered.
+set(PCSIDE_HOT_FUNCTIONS ${CMAKE_SOURCE_DIR}/cmake/hot-functions)
+set(PCSIDE_HOT_LAYOUT OFF)
+if(NOT PCSIDE_FUZZ AND EXISTS ${PCSIDE_HOT_FUNCTIONS}/any-program.list)  # fuzzing: not what is measured
+  set(hot_layout_options -fuse-ld=lld -Wl,--no-warn-symbol-ordering)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "${program_link_options};${hot_layout_options};-Wl,--symbol-ordering-file=${PCSIDE_HOT_FUNCTIONS}/any-program.list"
+                    PCSIDE_LLD_ORDERS_SYMBOLS)
+  if(PCSIDE_LLD_ORDERS_SYMBOLS)
+    set(PCSIDE_HOT_LAYOUT ON)
+    list(APPEND program_link_options ${hot_layout_options})
+    # A list made for a program that had none is seen at the next build.
+    file(GLOB hot_lists CONFIGURE_DEPENDS ${PCSIDE_HOT_FUNCTIONS}/*.list)
+  endif()
+endif()
+
 foreach(program pcside_launcher ${PCSIDE_PROGRAMS})
-  if(TARGET ${program})
-    target_link_options(${program} PRIVATE ${program_link_options} -Wl,--gc-sections)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  target_link_options(${program} PRIVATE ${program_link_options} -Wl,--gc-sections)
+  if(PCSIDE_HOT_LAYOUT)
+    get_target_property(name ${program} OUTPUT_NAME)
+    if(NOT name)
+      set(name ${program})
+    endif()
+    set(list ${PCSIDE_HOT_FUNCTIONS}/${name}.list)
+    if(NOT EXISTS ${list})
+      set(list ${PCSIDE_HOT_FUNCTIONS}/any-program.list)
+    endif()
+    target_link_options(${program} PRIVATE -Wl,--symbol-ordering-file=${list})
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${list})
   endif()
 endforeach()

@@ -267,6 +267,27 @@ std::vector<pid_t> children(pid_t pid) {
   return out;
 }
 
+// The size and the resident part (kB) of the mappings of a process whose
+// line in smaps (address, permissions, offset, device, inode, path) `maps` accepts.
+std::pair<long, long> mappedKb(pid_t pid, const std::function<bool(const std::string&)>& maps) {
+  long size = 0, resident = 0;
+  bool inMapping = false;
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  for (std::string line; std::getline(smaps, line);) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+      inMapping = maps(line);
+    else if (inMapping && line.rfind("Size:", 0) == 0)
+      size += std::stol(line.substr(5));
+    else if (inMapping && line.rfind("Rss:", 0) == 0)
+      resident += std::stol(line.substr(4));
+  }
+  return {size, resident};
+}
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 // The machine file a program of ours runs on: its size, and how much of
 // the program's mapping of it is resident (kB).
 std::pair<long, long> machineFileKb(pid_t pid) {
@@ -276,22 +297,24 @@ std::pair<long, long> machineFileKb(pid_t pid) {
     if (entry.rfind("PCSIDE_MACHINE=", 0) == 0) file = entry.substr(15);
   struct stat st {};
   if (file.empty() || stat(file.c_str(), &st) != 0) return {0, 0};
-  long resident = 0;
-  bool inMapping = false;
-  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-  for (std::string line; std::getline(smaps, line);) {
-    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
-      inMapping = line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0;
-    else if (inMapping && line.rfind("Rss:", 0) == 0)
-      resident += std::stol(line.substr(4));
-  }
-  return {static_cast<long>(st.st_size / 1024), resident};
+  return {static_cast<long>(st.st_size / 1024), mappedKb(pid, [&](const std::string& line) { return endsWith(line, file); }).second};
+}
+
+// The program's code: the size of its executable mapping and how much of
+// it is resident (kB).
+std::pair<long, long> programTextKb(pid_t pid) {
+  std::error_code error;
+  std::string program = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+  if (program.empty()) return {0, 0};
+  return mappedKb(pid, [&](const std::string& line) {
+    return line.find(" r-xp ") != std::string::npos && endsWith(line, " " + program);
+  });
 }
 
 void residentMemory(benchmark::State& state, const std::vector<std::string>& argv, const std::string& folder,
                     const std::string& shows, bool launched) {
   long kb = 0, launcherKb = 0;
-  std::pair<long, long> machineKb{0, 0};
+  std::pair<long, long> machineKb{0, 0}, textKb{0, 0};
   for (auto _ : state) {
     PtyProgram p(argv, folder);
     if (!p.waitFor(shows)) {
@@ -306,6 +329,7 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
       std::vector<pid_t> programs = children(p.pid());
       kb = programs.empty() ? 0 : residentKb(programs.front());
       if (!programs.empty()) machineKb = machineFileKb(programs.front());
+      if (!programs.empty()) textKb = programTextKb(programs.front());
       if (getenv("DUMP_SMAPS") && !programs.empty()) for (int k = 0; k < 6; ++k) { std::fprintf(stderr, "t+%d: %ld\n", k*200, residentKb(programs.front())); p.readFor(200); }
     } else {
       kb = residentKb(p.pid());
@@ -316,6 +340,8 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
     state.counters["launcher_resident_kb"] = static_cast<double>(launcherKb);
     state.counters["machine_file_kb"] = static_cast<double>(machineKb.first);
     state.counters["machine_resident_kb"] = static_cast<double>(machineKb.second);
+    state.counters["text_kb"] = static_cast<double>(textKb.first);
+    state.counters["text_resident_kb"] = static_cast<double>(textKb.second);
   }
 }
 
