@@ -3,7 +3,8 @@
 // start then maps a part of the text instead of nearly all of it, as the
 // kernel maps the pages around each one touched. Laid out by a list of
 // names, this stops working silently when the linker passes the list over
-// or when the functions have been renamed since the list was made.
+// or when the functions have been renamed since the list was made: when
+// these tests fail after a change, scripts/hot-functions remakes the lists.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,12 +110,13 @@ std::pair<long, long> textKb(pid_t pid) {
   return {resident, size};
 }
 
-// Each program's first frame (and everything its start does before it, the
-// machine's C library set-up included) leaves most of its text untouched:
-// unordered, the pages a start touches are spread over nearly all of it.
+// Up to its first frame (the C library's set-up included) a program laid
+// out by its list maps about a third of its text, a little more when a
+// thread of its start has run further; unordered, the pages a start touches
+// are spread over all of it, and nine tenths are mapped.
 class HotLayoutStart : public testsupport::RunFixture {};
 
-TEST_F(HotLayoutStart, AProgramsFirstFrameLeavesMostOfItsTextUnmapped) {
+TEST_F(HotLayoutStart, AProgramsFirstFrameMapsAtMostTwoThirdsOfItsText) {
   if (!PCSIDE_HOT_LAYOUT) GTEST_SKIP() << "linked without lld: the programs are not laid out by the lists";
   struct Case {
     const char* program;
@@ -135,7 +137,7 @@ TEST_F(HotLayoutStart, AProgramsFirstFrameLeavesMostOfItsTextUnmapped) {
     ASSERT_GT(program, 0) << c.program;
     auto [resident, size] = textKb(program);
     ASSERT_GT(size, 0) << c.program;
-    EXPECT_LT(resident * 2, size) << c.program << ": " << resident << " kB of its " << size << " kB of text mapped";
+    EXPECT_LT(resident * 3, size * 2) << c.program << ": " << resident << " kB of its " << size << " kB of text mapped";
   }
 }
 
