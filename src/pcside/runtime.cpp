@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,10 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
 }
 
 int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
+  // A parent of ours starts us with every signal blocked (dos/spawn).
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   // One heap for all threads: the frame thread and the printer's idle watch
   // allocate a few strings now and then, and an arena of their own would keep
   // about a quarter of a megabyte resident for that.

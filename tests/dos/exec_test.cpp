@@ -1,7 +1,12 @@
 // Load and execute: which files run, and what a child gets.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
 
 #include <filesystem>
 
@@ -76,6 +81,43 @@ TEST(Exec, TheChildGetsTheTailVerbatimTheCurrentFolderAndBlankSplitWords) {
   ASSERT_EQ(dos::exec("C:\\PROBE.EXE", longTail, code), 0);
   EXPECT_EQ(testsupport::readHostFile(out + "/tail"), longTail.substr(0, 126));
   EXPECT_EQ(testsupport::readHostFile(out + "/tail").size(), 126u);
+}
+
+// What a child starts with, whichever way it is started: no signal blocked,
+// the ones its parent ignored for itself (Ctrl-C while a child runs, a closed
+// pipe, the suspend key) at their default, and one ignored for no such
+// reason still ignored.
+TEST(Exec, AChildStartsWithSignalsLetThroughAndItsParentsOwnIgnoresUndone) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  std::string status = m.folder() + "/status";
+  fs::create_symlink(testsupport::binFolder() + "/signalprobe", c + "/OURS.EXE");
+  dostest::writeScript(c + "/HOST.EXE", "exec grep ^Sig /proc/self/status > '" + status + "'\n");
+  for (const char* program : {"C:\\OURS.EXE", "C:\\HOST.EXE"}) {
+    SCOPED_TRACE(program);
+    struct sigaction ignore {}, before[NSIG];
+    ignore.sa_handler = SIG_IGN;
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGUSR2}) sigaction(sig, &ignore, &before[sig]);
+    sigset_t blocked, old;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &old);
+    int code = -1;
+    int err = pcside::dos::exec(program, " " + status, code);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGUSR2}) sigaction(sig, &before[sig], nullptr);
+    ASSERT_EQ(err, 0);
+    ASSERT_EQ(code, 0);
+    std::map<std::string, uint64_t> masks;  // SigBlk, SigIgn, ... as read
+    std::istringstream lines(testsupport::readHostFile(status));
+    for (std::string name, hex; lines >> name >> hex;) masks[name] = std::stoull(hex, nullptr, 16);
+    auto has = [&](const char* mask, int sig) { return (masks[mask] >> (sig - 1)) & 1; };
+    EXPECT_EQ(masks["SigBlk:"], 0u);
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) EXPECT_FALSE(has("SigIgn:", sig)) << strsignal(sig);
+    EXPECT_TRUE(has("SigIgn:", SIGUSR2));
+    fs::remove(status);
+  }
 }
 
 TEST(Exec, AChildThatRanOutOfScriptedKeysEndsTheParentAtItsNextKey) {

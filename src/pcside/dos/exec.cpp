@@ -104,7 +104,9 @@ int startAndWait(const std::string& program, const std::string& dosPath, const s
   request.passed = handlesToPass();
   request.environment = childEnvironment(tail, request.passed);
   request.arguments = {program};
-  bool ours = hostrun::isOurProgram(program);
+  hostrun::ProgramKind kind = hostrun::programKind(program);
+  bool ours = kind != hostrun::ProgramKind::Host;
+  request.ourRuntime = kind == hostrun::ProgramKind::OurBinary;
   for (std::string& w : ours ? hostrun::tailWords(tail) : hostrun::hostArguments(tail, folder))
     request.arguments.push_back(std::move(w));
   if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);

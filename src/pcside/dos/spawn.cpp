@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,63 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   for (std::string& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;
+}
+
+// A binary of ours, started without posix_spawn's resetting of every signal
+// disposition in the child (two calls for each of the 64 signals, on the
+// way of every program start). Every signal stays blocked from before the
+// vfork to the program's runtime, which lets them through first thing: no
+// handler of ours can run in the child meanwhile, and exec itself gives the
+// caught signals their default. Ignored ones stay ignored, but for those
+// the program must have at their default, as posix_spawn's SETSIGDEF does.
+int vforkOurs(const SpawnRequest& request, char* const* argv, char* const* envp, pid_t& pid) {
+  struct Action {
+    int from;   // a descriptor to copy, or -1 for the null device
+    int handle;
+  };
+  std::vector<Action> actions;
+  std::vector<int> copies;
+  for (const PassedHandle& p : request.passed) {
+    if (p.nullDevice) {
+      actions.push_back({-1, p.handle});
+    } else if (p.fd >= 0) {
+      int copy = fcntl(p.fd, F_DUPFD_CLOEXEC, 10);  // above 0-2, so no dup2 overwrites a later source
+      if (copy < 0) continue;
+      copies.push_back(copy);
+      actions.push_back({copy, p.handle});
+    }
+  }
+  const char* folder = request.folder.c_str();
+  const char* program = request.program.c_str();
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  volatile int childError = 0;  // the child shares our memory until it execs
+  std::fflush(nullptr);
+  pid_t child = vfork();
+  if (child == 0) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) sigaction(sig, &byDefault, nullptr);
+    bool ready = chdir(folder) == 0;
+    for (size_t i = 0; ready && i < actions.size(); ++i) {
+      int from = actions[i].from >= 0 ? actions[i].from : open("/dev/null", O_RDWR);
+      ready = from >= 0 && (from == actions[i].handle || dup2(from, actions[i].handle) >= 0);
+      if (actions[i].from < 0 && from >= 0 && from != actions[i].handle) close(from);
+    }
+    if (ready) execve(program, argv, envp);
+    childError = errno ? errno : ENOEXEC;
+    _exit(127);
+  }
+  int err = child < 0 ? errno : childError;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  for (int copy : copies) close(copy);
+  if (child > 0 && err != 0) {
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid = err == 0 ? child : 0;
+  return err;
 }
 
 }  // namespace
@@ -44,6 +102,7 @@ std::vector<std::string> childEnvironment(const std::string& tail, const std::ve
 int spawnChild(const SpawnRequest& request, pid_t& pid) {
   std::vector<std::string> args = request.arguments, env = request.environment;
   std::vector<char*> argv = pointers(args), envp = pointers(env);
+  if (request.ourRuntime && request.terminal.empty()) return vforkOurs(request, argv.data(), envp.data(), pid);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -20,6 +20,8 @@ struct SpawnRequest {
   std::string terminal;               // a pseudo-terminal's slave: the child's
                                       // own session, controlling terminal and
                                       // handles 0-2 ("" keeps ours)
+  bool ourRuntime = false;            // a binary of ours: its runtime lets the
+                                      // signals through first thing (runProgram)
 };
 
 // The child's environment: ours without the PC side's own variables, then

@@ -74,10 +74,11 @@ bool isProgramScript(const File& f) {
 
 }  // namespace
 
-bool isOurProgram(const std::string& hostPath) {
+ProgramKind programKind(const std::string& hostPath) {
   File f(hostPath);
-  if (f.fd < 0) return false;
-  return hasMarkerSection(f) || isProgramScript(f);
+  if (f.fd < 0) return ProgramKind::Host;
+  if (hasMarkerSection(f)) return ProgramKind::OurBinary;
+  return isProgramScript(f) ? ProgramKind::OurScript : ProgramKind::Host;
 }
 
 bool wantsRealTerminal(std::string_view dosPath) {
