@@ -322,7 +322,6 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
       state.SkipWithError("no first frame");
       break;
     }
-    if (getenv("DUMP_SMAPS")) { auto ch = children(p.pid()); for (int k = 0; k < 30 && !ch.empty(); ++k) { std::fprintf(stderr, "t+%d: %ld\n", k*20, residentKb(ch.front())); p.readFor(20); } }
     p.settle();  // what the program keeps, not what it needs on the way
     if (launched) {
       launcherKb = residentKb(p.pid());
@@ -330,7 +329,6 @@ void residentMemory(benchmark::State& state, const std::vector<std::string>& arg
       kb = programs.empty() ? 0 : residentKb(programs.front());
       if (!programs.empty()) machineKb = machineFileKb(programs.front());
       if (!programs.empty()) textKb = programTextKb(programs.front());
-      if (getenv("DUMP_SMAPS") && !programs.empty()) for (int k = 0; k < 6; ++k) { std::fprintf(stderr, "t+%d: %ld\n", k*200, residentKb(programs.front())); p.readFor(200); }
     } else {
       kb = residentKb(p.pid());
     }
