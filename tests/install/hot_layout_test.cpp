@@ -138,6 +138,12 @@ TEST_F(HotLayoutStart, AProgramsFirstFrameMapsAtMostTwoThirdsOfItsText) {
     auto [resident, size] = textKb(program);
     ASSERT_GT(size, 0) << c.program;
     EXPECT_LT(resident * 3, size * 2) << c.program << ": " << resident << " kB of its " << size << " kB of text mapped";
+    // Ended as a closed terminal ends it, so the run takes its machine file
+    // with it (killed, it would leave the file behind).
+    std::string machineFile = runningMachineFile();
+    run.hangUp();
+    EXPECT_NE(run.waitExit(), -1) << c.program;
+    expectNothingLeft(run, machineFile);
   }
 }
 
