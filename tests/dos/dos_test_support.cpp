@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "support/host_files.h"
+
 namespace dostest {
 
 testsupport::DriveSpec drive(char letter, const std::string& kind, const std::string& label, const std::string& size,
@@ -50,16 +52,8 @@ std::string hostXattr(const std::string& path) {
 }
 
 void setHostMtime(const std::string& path, int year, int month, int day, int hour, int minute, int second) {
-  struct tm local {};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
   struct utimbuf times {};
-  times.actime = times.modtime = mktime(&local);
+  times.actime = times.modtime = testsupport::localTime(year, month, day, hour, minute, second);
   utime(path.c_str(), &times);
 }
 

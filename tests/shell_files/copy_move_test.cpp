@@ -11,6 +11,7 @@
 #include "files_fixture.h"
 #include "pcside/dos/dos.h"
 #include "shell/shell_fixture.h"
+#include "support/host_files.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ std::string bigContent(size_t size) {
 
 void setModificationTime(const std::string& hostPath, int year, int month, int day, int hour, int minute,
                          int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  struct timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&t), 0}};
+  struct timespec times[2] = {{0, UTIME_OMIT}, {testsupport::localTime(year, month, day, hour, minute, second), 0}};
   utimensat(AT_FDCWD, hostPath.c_str(), times, 0);
 }
 
