@@ -3,24 +3,31 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "machine_folder.h"
 #include "pcside/abrupt_end.h"
 #include "pcside/boot.h"
 #include "pcside/dos/dos.h"
+#include "pcside/dos/start_ahead.h"
+#include "pcside/hostrun/host_arguments.h"
 #include "pcside/hostrun/host_run.h"
+#include "pcside/hostrun/program_kind.h"
 #include "pcside/dump.h"
 #include "pcside/keyscript.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
 #include "pcside/printer/abandoned_jobs.h"
 #include "pcside/printer/failure_log.h"
+#include "pcside/program_folder.h"
 #include "running_marker.h"
 
 namespace launcher {
@@ -119,10 +126,38 @@ int parseRun(const Invocation& inv, RunRequest& r) {
   }
   r.cd = inv.value("cd");
   r.dumpFile = inv.value("dump");
-  if (!inv.operands.empty()) r.program = inv.operands[0];
-  for (size_t i = 1; i < inv.operands.size(); ++i) r.tail += " " + inv.operands[i];
   return 0;
 }
+
+// The program and its tail, as the command line names them.
+void programOf(const Invocation& inv, RunRequest& r) {
+  if (!inv.operands.empty()) r.program = inv.operands[0];
+  for (size_t i = 1; i < inv.operands.size(); ++i) r.tail += " " + inv.operands[i];
+}
+
+// A program file of a ready machine is named after the program of ours it
+// starts (C:\VARNOK\VARNOKSW.EXE starts VARNOKSW): that one is started at
+// once, to wait for its machine. Should the file name another program, or
+// the run not get that far, it is let go unused.
+void startLikelyProgram(const RunRequest& r) {
+  size_t from = r.program.find_last_of("\\:/");
+  std::string name = r.program.substr(from == std::string::npos ? 0 : from + 1);
+  name = name.substr(0, name.rfind('.'));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string binary = name.empty() ? "" : pcside::findProgram(name);
+  if (binary.empty() || pcside::hostrun::programKind(binary) != pcside::hostrun::ProgramKind::OurBinary) return;
+  std::vector<std::string> arguments{binary};
+  for (std::string& w : pcside::hostrun::tailWords(r.tail)) arguments.push_back(std::move(w));
+  pcside::dos::startAhead(binary, arguments);
+}
+
+// Whatever was started ahead and not taken ends with the run.
+struct StartedAheadGuard {
+  StartedAheadGuard() = default;
+  ~StartedAheadGuard() { pcside::dos::dropStartedAhead(); }
+  StartedAheadGuard(const StartedAheadGuard&) = delete;
+  StartedAheadGuard& operator=(const StartedAheadGuard&) = delete;
+};
 
 // However a run ends, the machine is let go and its file removed.
 class MachineFileGuard {
@@ -167,7 +202,10 @@ int runOnMachine(RunRequest r, const pcside::MachineSettings& settings, const st
 }
 
 int run(const Invocation& inv) {
+  StartedAheadGuard startedAhead;
   RunRequest request;
+  programOf(inv, request);
+  if (!request.program.empty()) startLikelyProgram(request);
   if (int misuse = parseRun(inv, request)) return misuse;
   bool isDefault = false;
   std::string folder = machineFolderOf(inv, isDefault);

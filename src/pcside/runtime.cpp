@@ -18,6 +18,7 @@
 #include "pcside/program_folder.h"
 #include "pcside/console.h"
 #include "pcside/dos/handles.h"
+#include "pcside/dos/start_ahead.h"
 #include "pcside/keyboard.h"
 #include "pcside/machine.h"
 #include "pcside/machine_guard.h"
@@ -95,6 +96,8 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
 }
 
 int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
+  // Started ahead of its machine, a program waits here, signals still blocked.
+  dos::awaitGoAhead(program_invocation_short_name);
   // A parent of ours starts us with every signal blocked (dos/spawn).
   sigset_t none;
   sigemptyset(&none);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pcside/dos/start_ahead.h"
 #include "pcside/machine.h"
 
 extern char** environ;
@@ -88,7 +89,7 @@ std::vector<std::string> childEnvironment(const std::string& tail, const std::ve
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, "PCSIDE_TAIL=", 12) != 0 && std::strncmp(*e, "PCSIDE_MACHINE=", 15) != 0 &&
-        std::strncmp(*e, "PCSIDE_HANDLE", 13) != 0)
+        std::strncmp(*e, "PCSIDE_HANDLE", 13) != 0 && std::strncmp(*e, "PCSIDE_START_AHEAD=", 19) != 0)
       env.push_back(*e);
   for (const PassedHandle& p : passed) env.push_back(p.variable);
   std::string machineFile = machineAttached() ? machinePath() : "";
@@ -100,6 +101,10 @@ std::vector<std::string> childEnvironment(const std::string& tail, const std::ve
 }
 
 int spawnChild(const SpawnRequest& request, pid_t& pid) {
+  if (pid_t ahead = takeStartedAhead(request)) {
+    pid = ahead;
+    return 0;
+  }
   std::vector<std::string> args = request.arguments, env = request.environment;
   std::vector<char*> argv = pointers(args), envp = pointers(env);
   if (request.ourRuntime && request.terminal.empty()) return vforkOurs(request, argv.data(), envp.data(), pid);

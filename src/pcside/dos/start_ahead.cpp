@@ -1,0 +1,165 @@
+#include "pcside/dos/start_ahead.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace pcside::dos {
+namespace {
+
+// The variable naming the started process's end of the socket; the socket
+// carries one message: the lead, the folder and the environment, each ended
+// by a NUL, then the end of the stream.
+constexpr const char* kVariable = "PCSIDE_START_AHEAD";
+constexpr char kLead[] = "PCSIDE-GO-AHEAD";
+
+struct Ahead {
+  pid_t pid = 0;
+  int socket = -1;  // our end
+  std::string program;
+  std::vector<std::string> arguments;
+} g_ahead;
+
+void reap(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int fd, std::string& bytes) {
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// The go-ahead as it is received: kept for the life of the process, since
+// the environment points into it.
+std::string g_received;
+
+}  // namespace
+
+bool startAhead(const std::string& program, const std::vector<std::string>& arguments) {
+  dropStartedAhead();
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+  // Only the started process may hold its end: no other of our children.
+  int theirs = fcntl(ends[1], F_DUPFD, 3);
+  close(ends[1]);
+  if (theirs < 0) {
+    close(ends[0]);
+    return false;
+  }
+  SpawnRequest request;
+  request.program = program;
+  request.arguments = arguments;
+  request.folder = ".";
+  request.ourRuntime = true;
+  for (char** e = environ; e && *e; ++e)
+    if (std::strncmp(*e, kVariable, std::strlen(kVariable)) != 0) request.environment.push_back(*e);
+  request.environment.push_back(std::string(kVariable) + "=" + std::to_string(theirs));
+  pid_t pid = 0;
+  int err = spawnChild(request, pid);
+  close(theirs);
+  if (err != 0) {
+    close(ends[0]);
+    return false;
+  }
+  g_ahead = {pid, ends[0], program, arguments};
+  return true;
+}
+
+pid_t takeStartedAhead(const SpawnRequest& request) {
+  if (g_ahead.pid == 0) return 0;
+  if (request.program != g_ahead.program || request.arguments != g_ahead.arguments || !request.passed.empty() ||
+      !request.terminal.empty() || !request.ourRuntime) {
+    dropStartedAhead();
+    return 0;
+  }
+  std::string message(kLead, sizeof kLead);
+  message += request.folder;
+  message += '\0';
+  for (const std::string& e : request.environment) {
+    message += e;
+    message += '\0';
+  }
+  if (!sendAll(g_ahead.socket, message)) {
+    dropStartedAhead();  // it is gone already: it is started anew
+    return 0;
+  }
+  close(g_ahead.socket);
+  pid_t pid = g_ahead.pid;
+  g_ahead = Ahead{};
+  return pid;
+}
+
+void dropStartedAhead() {
+  if (g_ahead.pid == 0) return;
+  close(g_ahead.socket);  // the end of the stream with nothing said: it ends
+  reap(g_ahead.pid);
+  g_ahead = Ahead{};
+}
+
+void awaitGoAhead(const char* programName) {
+  const char* variable = std::getenv(kVariable);
+  if (!variable) return;
+  char* end = nullptr;
+  long fd = std::strtol(variable, &end, 10);
+  struct stat st {};
+  // Honoured only for a socket our parent made: a variable left in a user's
+  // environment names nothing that is read.
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  if (end == variable || *end != '\0' || fd < 3 || fd > 1 << 20 || fstat(static_cast<int>(fd), &st) != 0 ||
+      !S_ISSOCK(st.st_mode) || getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+      peer.pid != getppid()) {
+    unsetenv(kVariable);
+    return;
+  }
+  std::string message;
+  bool read = readAll(static_cast<int>(fd), message);
+  close(static_cast<int>(fd));
+  if (read && message.empty()) _exit(0);  // let go before it began
+  const size_t lead = sizeof kLead;
+  if (!read || message.size() < lead || message.compare(0, lead, std::string(kLead, lead)) != 0 ||
+      message.back() != '\0') {
+    std::fprintf(stderr, "%s: the start-up message from the launcher is damaged\n", programName);
+    _exit(127);
+  }
+  g_received = std::move(message);
+  char* at = g_received.data() + lead;
+  char* stop = g_received.data() + g_received.size();
+  const char* folder = at;
+  at += std::strlen(at) + 1;
+  if (chdir(folder) != 0) {
+    std::fprintf(stderr, "%s: %s: %s\n", programName, folder, std::strerror(errno));
+    _exit(127);
+  }
+  clearenv();
+  for (; at < stop; at += std::strlen(at) + 1)
+    if (std::strchr(at, '=')) putenv(at);
+}
+
+}  // namespace pcside::dos

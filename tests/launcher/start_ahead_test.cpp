@@ -1,0 +1,243 @@
+// The launcher starts the program a command line most likely names before it
+// powers the machine on; the program waits for the go-ahead. Traced with
+// strace: which processes ran what, and in which order.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_machine.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+
+// What one traced run showed, by process.
+struct Trace {
+  int exitCode = -1;
+  std::string output;
+  std::string launcher;                            // the first process
+  std::map<std::string, std::string> binaryOf;     // pid: the binary it became
+  std::map<std::string, std::string> exitOf;       // pid: "exited with N"
+  std::map<std::string, std::vector<std::string>> callsOf;  // pid: its calls from its exec on
+  std::vector<std::string> order;                  // "pid call" in the order made
+
+  // The process that became `binary`, or "".
+  std::string processOf(const std::string& binary) const {
+    for (const auto& [pid, b] : binaryOf)
+      if (b == binary) return pid;
+    return "";
+  }
+  int countExecsOf(const std::string& binary) const {
+    int n = 0;
+    for (const std::string& line : order)
+      if (line.find("execve(\"" + binary + "\"") != std::string::npos && line.find("= 0") != std::string::npos) ++n;
+    return n;
+  }
+  // Where in `order` a line with `piece` first is (or -1).
+  int firstIndexOf(const std::string& piece) const {
+    for (size_t i = 0; i < order.size(); ++i)
+      if (order[i].find(piece) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+  bool called(const std::string& pid, const std::string& piece) const {
+    auto it = callsOf.find(pid);
+    if (it == callsOf.end()) return false;
+    for (const std::string& c : it->second)
+      if (c.find(piece) != std::string::npos) return true;
+    return false;
+  }
+};
+
+class StartAhead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(testsupport::runCommand("command -v strace >/dev/null"), 0) << "strace is needed (scripts/install-deps)";
+    // A program folder of our own: PROBE and OTHER are both the test program
+    // that records its tail in TAIL.TXT of the current DOS directory.
+    programs = m.folder() + "/programs";
+    fs::create_directories(programs);
+    for (const char* name : {"PROBE", "OTHER"})
+      fs::create_symlink(testsupport::binFolder() + "/tailrecord", programs + "/" + name);
+    fs::create_directories(m.drive('C') + "/SUB");
+  }
+
+  void programFile(const std::string& dosName, const std::string& names) {
+    m.writeFile('C', dosName, "PCSIDE-PROGRAM " + names + "\n");
+  }
+
+  Trace run(const std::string& arguments) {
+    std::string logs = m.folder() + "/strace";
+    fs::remove_all(logs);
+    fs::create_directories(logs);
+    Trace t;
+    std::string launcher = testsupport::binFolder() + "/pcside";
+    t.exitCode = testsupport::runCommand(
+        "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -o " + inQuotes(logs + "/log") +
+            " -e trace=execve,chdir,openat,wait4,exit_group " + inQuotes(launcher) + " run -m " +
+            inQuotes(m.folder()) + " --keys '' " + arguments + " 2>&1",
+        &t.output);
+    // One log per process: merged by time.
+    std::vector<std::pair<double, std::string>> lines;
+    for (const auto& f : fs::directory_iterator(logs)) {
+      std::string pid = f.path().extension().string().substr(1);
+      std::ifstream in(f.path());
+      for (std::string line; std::getline(in, line);) {
+        size_t space = line.find(' ');
+        std::string call = line.substr(space + 1);
+        lines.push_back({std::stod(line.substr(0, space)), pid + " " + call});
+        if (call.rfind("execve(\"", 0) == 0 && call.find(") = 0") != std::string::npos) {
+          t.binaryOf[pid] = call.substr(8, call.find('"', 8) - 8);
+          t.callsOf[pid].clear();  // what it did as the program, not before
+        }
+        t.callsOf[pid].push_back(call);
+        if (call.rfind("+++ exited with ", 0) == 0) t.exitOf[pid] = call.substr(4, call.find(" +++", 4) - 4);
+      }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& l : lines) t.order.push_back(std::move(l.second));
+    t.launcher = t.processOf(launcher);
+    return t;
+  }
+
+  testsupport::TestMachine m;
+  std::string programs;
+};
+
+TEST_F(StartAhead, TheNamedProgramStartsBeforeThePowerOnAndRunsWhereAsked) {
+  programFile("PROBE.EXE", "PROBE");
+  Trace t = run("--cd 'C:\\SUB' 'C:\\PROBE.EXE' one two");
+  EXPECT_EQ(t.exitCode, 1) << t.output;  // tailrecord's own end
+  EXPECT_EQ(m.readFile('C', "SUB/TAIL.TXT"), " one two");
+  std::string probe = programs + "/PROBE";
+  std::string pid = t.processOf(probe);
+  ASSERT_FALSE(pid.empty()) << t.output;
+  EXPECT_EQ(t.countExecsOf(probe), 1) << "one start, the one begun ahead";
+  EXPECT_LT(t.firstIndexOf(pid + " execve("), t.firstIndexOf("/machine.ini\""))
+      << "the program starts before the launcher reads machine.ini";
+  // Its host folder is the current DOS directory's, taken with the go-ahead.
+  EXPECT_TRUE(t.called(pid, "chdir(\"" + m.drive('C') + "/SUB\")"));
+  EXPECT_TRUE(t.called(pid, "pcside-machine-")) << "it attached to the machine";
+  EXPECT_EQ(t.exitOf[pid], "exited with 1");
+}
+
+TEST_F(StartAhead, AProgramStartedAheadInVainEndsWithoutATrace) {
+  struct Case {
+    const char* what;
+    const char* arguments;
+    int exitCode;
+    const char* says;  // a piece of the launcher's output
+  } cases[] = {
+      // PROBE.EXE names OTHER: the one begun ahead is not the one to run.
+      {"its file names another program", "'C:\\PROBE.EXE' x", 1, ""},
+      {"the current directory cannot be made", "--cd 'C:\\NOSUCH' 'C:\\PROBE.EXE'", 2,
+       "cannot make C:\\NOSUCH the current directory"},
+      {"there is no such program file", "'C:\\SUB\\PROBE.EXE'", 127, "file not found"},
+      {"a misused command line", "--keys-file /nonexistent 'C:\\PROBE.EXE'", 2, "--keys or --keys-file"},
+  };
+  programFile("PROBE.EXE", "OTHER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Trace t = run(c.arguments);
+    EXPECT_EQ(t.exitCode, c.exitCode) << t.output;
+    EXPECT_NE(t.output.find(c.says), std::string::npos) << t.output;
+    std::string ahead = t.processOf(programs + "/PROBE");
+    ASSERT_FALSE(ahead.empty()) << "begun ahead";
+    EXPECT_EQ(t.exitOf[ahead], "exited with 0");
+    EXPECT_FALSE(t.called(ahead, "chdir(")) << "it never went on";
+    EXPECT_FALSE(t.called(ahead, "pcside-machine-"));
+    EXPECT_FALSE(t.called(ahead, "/dev/tty"));
+    // The launcher waited for its end: the launcher's own end comes after it.
+    EXPECT_LT(t.firstIndexOf(ahead + " +++ exited"), t.firstIndexOf(t.launcher + " +++ exited"));
+  }
+  EXPECT_EQ(m.readFile('C', "TAIL.TXT"), " x") << "the program the file names ran";
+}
+
+// A program started directly with the variable set, by a parent that is not
+// a launcher or with a descriptor that is not the launcher's socket.
+struct DirectStart {
+  int exitCode = -1;
+  std::string err;
+};
+
+DirectStart startDirectly(const std::string& variable, int passedFd, const std::string& message) {
+  int ends[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+  int errPipe[2];
+  pipe2(errPipe, O_CLOEXEC);
+  std::vector<std::string> env = {"PCSIDE_MACHINE=/nonexistent/machine", "PCSIDE_START_AHEAD=" + variable};
+  if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = testsupport::binFolder() + "/tailrecord";
+  char* argv[] = {program.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, passedFd < 0 ? ends[1] : passedFd, 9);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  pid_t pid = 0;
+  posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  close(errPipe[1]);
+  if (!message.empty()) (void)!write(ends[0], message.data(), message.size());
+  close(ends[0]);
+  DirectStart d;
+  char buf[512];
+  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) d.err.append(buf, static_cast<size_t>(n));
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  d.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return d;
+}
+
+TEST(StartAheadInTheProgram, OnlyTheParentsSocketIsReadAndALetGoEndsQuietly) {
+  using std::string_literals::operator""s;
+  const std::string lead = "PCSIDE-GO-AHEAD"s + '\0';
+  int file = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  struct Case {
+    const char* what;
+    std::string variable;
+    int passedFd;  // -1: the socket's other end
+    std::string message;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      // Not honoured: the program starts as if the variable were not there.
+      {"not a number", "nine", -1, "", 1, "cannot attach to the machine /nonexistent/machine"},
+      {"a standard handle", "2", -1, "", 1, "cannot attach to the machine /nonexistent/machine"},
+      {"not a socket", "9", file, "", 1, "cannot attach to the machine /nonexistent/machine"},
+      {"nothing open there", "11", -1, "", 1, "cannot attach to the machine /nonexistent/machine"},
+      // The parent's socket.
+      {"let go", "9", -1, "", 0, ""},
+      {"a damaged message", "9", -1, "PCSIDE-GO", 127, "start-up message from the launcher is damaged"},
+      {"a folder that is gone", "9", -1, lead + "/nonexistent/folder" + '\0', 127, "/nonexistent/folder"},
+      {"the go-ahead", "9", -1, lead + "/" + '\0' + "PCSIDE_MACHINE=/nonexistent/other" + '\0', 1,
+       "cannot attach to the machine /nonexistent/other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DirectStart d = startDirectly(c.variable, c.passedFd, c.message);
+    EXPECT_EQ(d.exitCode, c.exitCode) << d.err;
+    if (*c.says) EXPECT_NE(d.err.find(c.says), std::string::npos) << d.err;
+    else EXPECT_EQ(d.err, "");
+  }
+  close(file);
+}
+
+}  // namespace
