@@ -289,12 +289,15 @@ bool endsWith(const std::string& s, const std::string& end) {
 }
 
 // The machine file a program of ours runs on: its size, and how much of
-// the program's mapping of it is resident (kB).
+// the program's mapping of it is resident (kB). Found among its mappings:
+// a program started ahead of its machine was given the machine's name
+// after its start, so its environment as /proc shows it lacks it.
 std::pair<long, long> machineFileKb(pid_t pid) {
-  std::ifstream environ("/proc/" + std::to_string(pid) + "/environ");
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::string file;
-  for (std::string entry; std::getline(environ, entry, '\0');)
-    if (entry.rfind("PCSIDE_MACHINE=", 0) == 0) file = entry.substr(15);
+  for (std::string line; std::getline(maps, line);)
+    if (size_t at = line.find(" /"); at != std::string::npos && line.find("/pcside-machine-", at) != std::string::npos)
+      file = line.substr(at + 1);
   struct stat st {};
   if (file.empty() || stat(file.c_str(), &st) != 0) return {0, 0};
   return {static_cast<long>(st.st_size / 1024), mappedKb(pid, [&](const std::string& line) { return endsWith(line, file); }).second};
