@@ -11,10 +11,14 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "dos_test_support.h"
 #include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/attributes.h"
+#include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
@@ -59,13 +63,17 @@ TEST(Attributes, SetBitsReadBackAndLandWhereOtherToolsLookForThem) {
   EXPECT_EQ(attributesOf("C:\\FILE.TXT"), 0x20);
 }
 
-TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
-  testsupport::TestMachine m;
-  std::string c = m.drive('C');
-  // Samba's level-4 blob with an empty text: NUL, pad, version 4, pad,
-  // level 4, valid flags, attribute 0x06 (hidden, system), then times.
-  std::string level4("\0\0\x04\0\x04\0\0\0\x11\0\0\0\x06\0\0\0", 16);
-  level4 += std::string(16, '\0');
+// Samba's level-4 blob with an empty text: NUL, pad, version 4, pad, level
+// 4, valid flags, attribute 0x06 (hidden, system), then times.
+std::string sambaLevel4Blob() {
+  std::string blob("\0\0\x04\0\x04\0\0\0\x11\0\0\0\x06\0\0\0", 16);
+  return blob + std::string(16, '\0');
+}
+
+// Files on C: whose user.DOSATTRIB holds the forms other tools write, each
+// with the attribute byte it reads as.
+std::vector<std::pair<std::string, uint8_t>> writeStoredForms(const std::string& c) {
+  std::string level4 = sambaLevel4Blob();
   // Samba's level-3 blob, led by the text form.
   std::string level3("0x22\0\0\x03\0\x03\0\0\0\x01\0\0\0\x22\0\0\0", 20);
   struct Case {
@@ -75,17 +83,49 @@ TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
   } cases[] = {
       {"TEXT.TXT", "0x2", 0x02},   {"TEXTNUL.TXT", std::string("0x4\0", 4), 0x04}, {"UPPER.TXT", "0X21", 0x21},
       {"LEVEL4.TXT", level4, 0x06}, {"LEVEL3.TXT", level3, 0x22},                 {"JUNK.TXT", "garbage", 0x20},
+      {"NONE.TXT", "", 0x20},
   };
+  std::vector<std::pair<std::string, uint8_t>> out;
   for (const Case& k : cases) {
     dostest::writeHost(c + "/" + k.name);
     chmod((c + "/" + k.name).c_str(), 0644);
-    dostest::setHostXattr(c + "/" + k.name, k.value);
-    EXPECT_EQ(attributesOf(std::string("C:\\") + k.name), k.attributes) << k.name;
+    if (!k.value.empty()) dostest::setHostXattr(c + "/" + k.name, k.value);
+    out.push_back({k.name, k.attributes});
   }
-  // Decoded as a whole, the level-4 blob gives Samba's full attribute word.
+  return out;
+}
+
+TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
+  testsupport::TestMachine m;
+  for (const auto& [name, attributes] : writeStoredForms(m.drive('C')))
+    EXPECT_EQ(attributesOf("C:\\" + name), attributes) << name;
+  // Decoded as a whole, Samba's level-4 blob gives its full attribute word.
+  std::string level4 = sambaLevel4Blob();
   auto value = dos::decodeDosAttrib(reinterpret_cast<const uint8_t*>(level4.data()), level4.size());
   ASSERT_TRUE(value);
   EXPECT_EQ(*value, 6u);
+}
+
+// A search reads each entry's stored form relative to the folder it lists
+// where the kernel can, and by path elsewhere: alike, a link followed.
+TEST(Attributes, ASearchReadsWhatALookUpReads) {
+  testsupport::TestMachine m;
+  std::string c = m.drive('C');
+  std::map<std::string, uint8_t> expected;
+  for (const auto& [name, attributes] : writeStoredForms(c)) expected[name] = attributes;
+  fs::create_symlink(c + "/LEVEL4.TXT", c + "/LINK.TXT");
+  expected["LINK.TXT"] = 0x06;
+  for (bool byPath : {false, true}) {
+    SCOPED_TRACE(byPath ? "by path" : "relative to the folder");
+    dos::hostfs::g_simulateNoRelativeXattr = byPath;
+    dos::hostfs::forgetListings();  // nothing read before is kept
+    std::map<std::string, uint8_t> found;
+    dos::SearchRecord r{};
+    for (int err = dos::findFirst("C:\\*.*", 0x37, r); err == 0; err = dos::findNext(r)) found[r.name] = r.attribute;
+    dos::hostfs::g_simulateNoRelativeXattr = false;
+    EXPECT_EQ(found, expected);
+    for (const auto& [name, attributes] : expected) EXPECT_EQ(attributesOf("C:\\" + name), attributes) << name;
+  }
 }
 
 TEST(Attributes, FoldersDotFilesAndPermissions) {

@@ -12,6 +12,7 @@
 #include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/hostfs/dosattrib.h"
+#include "pcside/dos/hostfs/folder_descriptor.h"
 #include "pcside/machine.h"
 
 namespace pcside::dos {
@@ -28,11 +29,14 @@ bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP; }
 
 enum class Stored { Found, Missing, Unsupported };
 
-Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = nullptr) {
+Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = nullptr,
+                  const ListedPlace* listed = nullptr, const std::string* hostName = nullptr) {
   if (fromHost) *fromHost = !g_simulateNoExtendedAttributes;
   if (!g_simulateNoExtendedAttributes) {
     uint8_t buffer[256];
-    ssize_t n = getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
+    ssize_t n = listed && hostName ? hostfs::entryXattr(listed->hostDir, listed->key, hostName->c_str(), kXattrName,
+                                                        buffer, sizeof buffer)
+                                   : getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
     if (n >= 0) {
       auto value = hostfs::decodeDosAttrib(buffer, static_cast<size_t>(n));
       if (!value) return Stored::Missing;
@@ -64,12 +68,12 @@ std::optional<uint8_t> storedBits(const std::string& hostPath) {
 }
 
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
-                        bool outsideLink, bool* followsChangeTime) {
+                        bool outsideLink, bool* followsChangeTime, const ListedPlace* listed) {
   bool directory = S_ISDIR(st.st_mode);
   uint8_t attributes = directory ? kDirectory : 0;
   if (!directory && (!(st.st_mode & S_IWUSR) || outsideLink)) attributes |= kReadOnly;
   uint8_t bits = 0;
-  if (readStored(hostPath, bits, followsChangeTime) == Stored::Found) {
+  if (readStored(hostPath, bits, followsChangeTime, listed, &hostName) == Stored::Found) {
     attributes |= directory ? (bits & (kHidden | kSystem)) : bits;  // read-only from either place
   } else if (!directory) {
     attributes |= kArchive;  // what DOS gives every file it has written

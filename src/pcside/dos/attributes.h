@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pcside/dos/hostfs/dosattrib.h"
+#include "pcside/dos/hostfs/short_name_memory.h"
 
 namespace pcside::dos {
 
@@ -22,8 +23,14 @@ extern bool g_simulateNoExtendedAttributes;
 // The attribute byte of a host entry. followsChangeTime (when given) tells
 // whether the byte holds for as long as the entry's change time does (not
 // so for bits kept in the machine's fallback table).
+// A listed entry's attribute is read relative to its folder when `listed`
+// names it: the folder's path and key as the listing has them.
+struct ListedPlace {
+  const std::string& hostDir;
+  const hostfs::FolderKey& key;
+};
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
-                        bool outsideLink, bool* followsChangeTime = nullptr);
+                        bool outsideLink, bool* followsChangeTime = nullptr, const ListedPlace* listed = nullptr);
 
 // Stores the read-only, hidden, system and archive bits of an entry (a
 // binary blob of Samba's is updated in place). Returns 0 or a DOS error.

@@ -63,7 +63,8 @@ uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry,
   static std::string hostName, hostPath;
   hostName.assign(listing.hostView(entry));
   hostPath.assign(listing.hostDir).append("/").append(hostName);
-  uint8_t attribute = entryAttributes(hostPath, hostName, st, entry.outsideLink, &follows);
+  ListedPlace place{listing.hostDir, listing.stamp.key};
+  uint8_t attribute = entryAttributes(hostPath, hostName, st, entry.outsideLink, &follows, &place);
   entry.attributesKnown = follows;
   entry.attributesSeconds = seconds;
   entry.attributesNanoseconds = nanoseconds;

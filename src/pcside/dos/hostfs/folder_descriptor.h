@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <string>
 
@@ -14,6 +15,15 @@ namespace pcside::dos::hostfs {
 // (as its listing was read). Relative to the kept descriptor while that is
 // the same folder; by path when the folder cannot be opened. 0 or -1.
 int statEntry(const std::string& hostDir, const FolderKey& key, const char* hostName, struct stat& st);
+
+// Reads the extended attribute `name` of such an entry as getxattr(2) does
+// (a link is followed): relative to the kept descriptor where the kernel
+// can (Linux 6.13 and later), by path elsewhere. The value's size or -1.
+ssize_t entryXattr(const std::string& hostDir, const FolderKey& key, const char* hostName, const char* name,
+                   void* value, size_t size);
+
+// Set by tests to read by path as on a kernel without the relative call.
+extern bool g_simulateNoRelativeXattr;
 
 // Closes the kept descriptor (a search is done, a program ends).
 void closeFolderDescriptor();
