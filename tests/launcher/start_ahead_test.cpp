@@ -86,8 +86,8 @@ class StartAhead : public ::testing::Test {
     Trace t;
     std::string launcher = testsupport::binFolder() + "/pcside";
     t.exitCode = testsupport::runCommand(
-        "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -o " + inQuotes(logs + "/log") +
-            " -e trace=execve,chdir,openat,wait4,exit_group " + inQuotes(launcher) + " run -m " +
+        "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -y -o " + inQuotes(logs + "/log") +
+            " -e trace=execve,chdir,openat,getdents64,wait4,exit_group " + inQuotes(launcher) + " run -m " +
             inQuotes(m.folder()) + " --keys '' " + arguments + " 2>&1",
         &t.output);
     // One log per process: merged by time.
@@ -132,6 +132,37 @@ TEST_F(StartAhead, TheNamedProgramStartsBeforeThePowerOnAndRunsWhereAsked) {
   EXPECT_TRUE(t.called(pid, "chdir(\"" + m.drive('C') + "/SUB\")"));
   EXPECT_TRUE(t.called(pid, "pcside-machine-")) << "it attached to the machine";
   EXPECT_EQ(t.exitOf[pid], "exited with 1");
+}
+
+// Whether the process read the folder's entries.
+bool readFolder(const Trace& t, const std::string& pid, const std::string& folder) {
+  auto calls = t.callsOf.find(pid);
+  if (calls == t.callsOf.end()) return false;
+  for (const std::string& c : calls->second)
+    if (c.rfind("getdents64(", 0) == 0 && c.find("<" + folder + ">") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(StartAhead, TheLauncherReadsASmallStartDirectoryWhileTheProgramStarts) {
+  programFile("PROBE.EXE", "PROBE");
+  fs::create_directories(m.drive('C') + "/BIG");
+  // Long names, so that the folder outgrows what is read ahead.
+  for (int i = 0; i < 600; ++i)
+    std::ofstream(m.drive('C') + "/BIG/a-rather-long-host-file-name-" + std::to_string(i) + ".txt");
+  struct Case {
+    const char* folder;
+    bool readAhead;
+  } cases[] = {{"SUB", true}, {"BIG", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Trace t = run(std::string("--cd 'C:\\") + c.folder + "' 'C:\\PROBE.EXE'");
+    EXPECT_EQ(t.exitCode, 1) << t.output;
+    std::string host = m.drive('C') + "/" + c.folder, program = t.processOf(programs + "/PROBE");
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(readFolder(t, t.launcher, host), c.readAhead);
+    EXPECT_EQ(readFolder(t, program, host), !c.readAhead) << "the program takes the launcher's listing";
+    EXPECT_TRUE(fs::exists(host + "/TAIL.TXT")) << "it ran there";
+  }
 }
 
 TEST_F(StartAhead, AProgramStartedAheadInVainEndsWithoutATrace) {

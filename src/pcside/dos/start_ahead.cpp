@@ -11,6 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pcside/dos/dos.h"
+#include "pcside/dos/dos_paths.h"
+#include "pcside/dos/hostfs/listing_cache.h"
+#include "pcside/dos/image/image_paths.h"
+
 extern char** environ;
 
 namespace pcside::dos {
@@ -113,6 +118,19 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   pid_t pid = g_ahead.pid;
   g_ahead = Ahead{};
   return pid;
+}
+
+void readCurrentDirectoryAhead() {
+  // A folder's size grows with its entries; the bound keeps a read that
+  // could outlast the program's start from holding the program up.
+  constexpr off_t kSmallFolderBytes = 16384;
+  if (g_ahead.pid == 0 || image::isImageDrive(currentDrive())) return;
+  Folder current;
+  if (resolveFolder("", current) != kOk) return;
+  std::string host = current.host();
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size > kSmallFolderBytes) return;
+  hostfs::listingOf(host, current.drive.rootReal, hostfs::Purpose::Search);
 }
 
 void dropStartedAhead() {

@@ -26,6 +26,12 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
 // and 0 is returned, as it is when it cannot be handed the go-ahead.
 pid_t takeStartedAhead(const SpawnRequest& request);
 
+// While a process started ahead is still starting: the current DOS
+// directory's listing is read into the machine when the folder is small,
+// so that the program's first look there (the shell's, at its
+// configuration and its list) finds it read. Nothing otherwise.
+void readCurrentDirectoryAhead();
+
 // Lets a process started ahead go, if there is one, and waits for its end.
 void dropStartedAhead();
 
