@@ -244,6 +244,43 @@ std::vector<std::string> ourShell(const std::string& machine) {
   return {pcside(), "run", "-m", machine, "--cd", "C:\\BENCH", "C:\\VARNOK\\VARNOKSW.EXE"};
 }
 
+// Milliseconds from start to the first frame showing `shows` (-1: none).
+double msToFirstFrame(const std::vector<std::string>& argv, const std::string& folder, const std::string& shows) {
+  auto started = Clock::now();
+  PtyProgram p(argv, folder);
+  if (!p.waitFor(shows)) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
+// The shell and nnn taking turns, one start each per iteration, so that
+// whatever else the machine does meanwhile weighs on both alike. The time
+// of an iteration is both starts; the counters are each one's mean and the
+// ratio of the means.
+void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
+  if (!installed("nnn")) {
+    state.SkipWithError("nnn is not installed (scripts/benchmark-setup)");
+    return;
+  }
+  DemoMachine m;
+  std::string folder = folderOnC(m, "BENCH", kShownFiles);
+  double shell = 0, nnn = 0;
+  for (auto _ : state) {
+    double a = msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
+    double b = msToFirstFrame({"nnn"}, folder, "f00001.txt");
+    if (a < 0 || b < 0) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    shell += a;
+    nnn += b;
+    state.SetIterationTime((a + b) / 1000);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["shell_ms"] = shell / n;
+  state.counters["nnn_ms"] = nnn / n;
+  state.counters["shell_per_nnn"] = nnn > 0 ? shell / nnn : 0;
+}
+
 void BM_FirstFrameShell(benchmark::State& state) { firstFrame(state, ourShell, "F00001.TXT", ""); }
 void BM_FirstFrameNnn(benchmark::State& state) {
   firstFrame(state, [](const std::string&) { return std::vector<std::string>{"nnn"}; }, "f00001.txt", "nnn");
@@ -367,6 +404,7 @@ BENCHMARK(BM_CpProcessPerFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstFrameShell)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstFrameNnn)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstFrameMc)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstFrameShellAndNnnInTurn)->Unit(benchmark::kMillisecond)->Iterations(60)->UseManualTime();
 BENCHMARK(BM_ResidentShellBigFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ResidentNnnBigFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
