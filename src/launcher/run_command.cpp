@@ -95,7 +95,6 @@ int startProgram(const std::string& program, const std::string& tail) {
   // A first screen may show the current drive's free space: its walk goes on
   // while the program starts, with the launcher otherwise idle.
   pcside::dos::prepareDiskSpaceForChild(0);
-  pcside::dos::readCurrentDirectoryAhead();
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, SIG_DFL);
   // Every program of the run has ended: what a dead one left spooled is its job.

@@ -3,6 +3,7 @@
 // strace: which processes ran what, and in which order.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -79,16 +80,16 @@ class StartAhead : public ::testing::Test {
     m.writeFile('C', dosName, "PCSIDE-PROGRAM " + names + "\n");
   }
 
-  Trace run(const std::string& arguments) {
+  Trace run(const std::string& arguments, const std::string& keys = "--keys ''", const std::string& before = "") {
     std::string logs = m.folder() + "/strace";
     fs::remove_all(logs);
     fs::create_directories(logs);
     Trace t;
     std::string launcher = testsupport::binFolder() + "/pcside";
     t.exitCode = testsupport::runCommand(
-        "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -y -o " + inQuotes(logs + "/log") +
+        before + "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -y -o " + inQuotes(logs + "/log") +
             " -e trace=execve,chdir,openat,getdents64,wait4,exit_group " + inQuotes(launcher) + " run -m " +
-            inQuotes(m.folder()) + " --keys '' " + arguments + " 2>&1",
+            inQuotes(m.folder()) + " " + keys + " " + arguments + " 2>&1",
         &t.output);
     // One log per process: merged by time.
     std::vector<std::pair<double, std::string>> lines;
@@ -143,25 +144,42 @@ bool readFolder(const Trace& t, const std::string& pid, const std::string& folde
   return false;
 }
 
-TEST_F(StartAhead, TheLauncherReadsASmallStartDirectoryWhileTheProgramStarts) {
+TEST_F(StartAhead, WhileTheProgramStillStartsTheLauncherReadsASmallStartDirectory) {
   programFile("PROBE.EXE", "PROBE");
+  programFile("LATE.EXE", "LATE");
+  fs::create_symlink(testsupport::binFolder() + "/latestart", programs + "/LATE");
   fs::create_directories(m.drive('C') + "/BIG");
   // Long names, so that the folder outgrows what is read ahead.
   for (int i = 0; i < 600; ++i)
     std::ofstream(m.drive('C') + "/BIG/a-rather-long-host-file-name-" + std::to_string(i) + ".txt");
+  // A key script that comes late holds the launcher up long after PROBE has
+  // started and said it waits.
+  std::string fifo = m.folder() + "/keys";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string lateKeys = "--keys-file " + inQuotes(fifo);
+  const std::string feedLate = "(sleep 0.5; : > " + inQuotes(fifo) + ") & ";
   struct Case {
+    const char* what;
+    const char* program;
     const char* folder;
+    bool late;  // the launcher is held up, not the program
     bool readAhead;
-  } cases[] = {{"SUB", true}, {"BIG", false}};
+  } cases[] = {
+      {"a program still starting", "LATE", "SUB", false, true},
+      {"a program that already waits", "PROBE", "SUB", true, false},
+      {"a big folder", "LATE", "BIG", false, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.folder);
-    Trace t = run(std::string("--cd 'C:\\") + c.folder + "' 'C:\\PROBE.EXE'");
+    SCOPED_TRACE(c.what);
+    std::string arguments = std::string("--cd 'C:\\") + c.folder + "' 'C:\\" + c.program + ".EXE'";
+    Trace t = c.late ? run(arguments, lateKeys, feedLate) : run(arguments);
     EXPECT_EQ(t.exitCode, 1) << t.output;
-    std::string host = m.drive('C') + "/" + c.folder, program = t.processOf(programs + "/PROBE");
+    std::string host = m.drive('C') + "/" + c.folder, program = t.processOf(programs + "/" + c.program);
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(readFolder(t, t.launcher, host), c.readAhead);
     EXPECT_EQ(readFolder(t, program, host), !c.readAhead) << "the program takes the launcher's listing";
     EXPECT_TRUE(fs::exists(host + "/TAIL.TXT")) << "it ran there";
+    fs::remove(host + "/TAIL.TXT");
   }
 }
 

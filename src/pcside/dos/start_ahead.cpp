@@ -1,6 +1,7 @@
 #include "pcside/dos/start_ahead.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,9 +22,10 @@ extern char** environ;
 namespace pcside::dos {
 namespace {
 
-// The variable naming the started process's end of the socket; the socket
-// carries one message: the lead, the folder and the environment, each ended
-// by a NUL, then the end of the stream.
+// The variable naming the started process's end of the socket. The
+// process sends one byte when it begins to wait; the launcher sends one
+// message: the lead, the folder and the environment, each ended by a NUL,
+// then the end of the stream.
 constexpr const char* kVariable = "PCSIDE_START_AHEAD";
 constexpr char kLead[] = "PCSIDE-GO-AHEAD";
 
@@ -54,8 +56,10 @@ bool readAll(int fd, std::string& bytes) {
   for (;;) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
+    // The launcher closes its end once it has sent all: a word of ours it
+    // did not read makes that a reset rather than the end of the stream.
+    if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
     if (n < 0) return false;
-    if (n == 0) return true;
     bytes.append(buf, static_cast<size_t>(n));
   }
 }
@@ -63,6 +67,28 @@ bool readAll(int fd, std::string& bytes) {
 // The go-ahead as it is received: kept for the life of the process, since
 // the environment points into it.
 std::string g_received;
+
+// The current DOS directory's listing, read into the machine when the
+// folder is small, so that the program's first look there (the shell's, at
+// its configuration and its list) finds it read.
+void readCurrentDirectoryAhead() {
+  // A folder's size grows with its entries; the bound keeps a read that
+  // could outlast the program's start from holding the program up.
+  constexpr off_t kSmallFolderBytes = 16384;
+  if (image::isImageDrive(currentDrive())) return;
+  Folder current;
+  if (resolveFolder("", current) != kOk) return;
+  std::string host = current.host();
+  struct stat st {};
+  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size > kSmallFolderBytes) return;
+  hostfs::listingOf(host, current.drive.rootReal, hostfs::Purpose::Search);
+}
+
+// Whether the process has said it waits for the go-ahead (its start-up done).
+bool aheadIsWaiting() {
+  pollfd said{g_ahead.socket, POLLIN, 0};
+  return poll(&said, 1, 0) == 1 && (said.revents & POLLIN);
+}
 
 }  // namespace
 
@@ -103,6 +129,9 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
     dropStartedAhead();
     return 0;
   }
+  // A process still starting would wait for us anyway: meanwhile we read
+  // what it will look at first.
+  if (!aheadIsWaiting()) readCurrentDirectoryAhead();
   std::string message(kLead, sizeof kLead);
   message += request.folder;
   message += '\0';
@@ -118,19 +147,6 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   pid_t pid = g_ahead.pid;
   g_ahead = Ahead{};
   return pid;
-}
-
-void readCurrentDirectoryAhead() {
-  // A folder's size grows with its entries; the bound keeps a read that
-  // could outlast the program's start from holding the program up.
-  constexpr off_t kSmallFolderBytes = 16384;
-  if (g_ahead.pid == 0 || image::isImageDrive(currentDrive())) return;
-  Folder current;
-  if (resolveFolder("", current) != kOk) return;
-  std::string host = current.host();
-  struct stat st {};
-  if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size > kSmallFolderBytes) return;
-  hostfs::listingOf(host, current.drive.rootReal, hostfs::Purpose::Search);
 }
 
 void dropStartedAhead() {
@@ -156,6 +172,7 @@ void awaitGoAhead(const char* programName) {
     unsetenv(kVariable);
     return;
   }
+  send(static_cast<int>(fd), "W", 1, MSG_NOSIGNAL);  // waiting: the launcher need not read ahead for us
   std::string message;
   bool read = readAll(static_cast<int>(fd), message);
   close(static_cast<int>(fd));

@@ -23,14 +23,10 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
 // The process started ahead when it is the one `request` asks for: it gets
 // the request's folder and environment and goes on, and its pid is returned.
 // Otherwise (another program, other arguments, handles to pass) it is let go
-// and 0 is returned, as it is when it cannot be handed the go-ahead.
+// and 0 is returned, as it is when it cannot be handed the go-ahead. While
+// it is still starting, a small current DOS directory is read into the
+// machine first, where its first look there finds it.
 pid_t takeStartedAhead(const SpawnRequest& request);
-
-// While a process started ahead is still starting: the current DOS
-// directory's listing is read into the machine when the folder is small,
-// so that the program's first look there (the shell's, at its
-// configuration and its list) finds it read. Nothing otherwise.
-void readCurrentDirectoryAhead();
 
 // Lets a process started ahead go, if there is one, and waits for its end.
 void dropStartedAhead();
