@@ -43,6 +43,14 @@ if(NOT PCSIDE_FUZZ AND EXISTS ${PCSIDE_HOT_FUNCTIONS}/any-program.list)  # fuzzi
   if(PCSIDE_LLD_ORDERS_SYMBOLS)
     set(PCSIDE_HOT_LAYOUT ON)
     list(APPEND program_link_options ${hot_layout_options})
+    # A program file that lld wrote through a mapping sits in the page cache
+    # in single pages, and each start then takes a page fault for every few
+    # pages it runs: written plainly, it starts about a quarter of a
+    # millisecond sooner (as a copy of it, or an installed one, does).
+    check_linker_flag(CXX "${program_link_options};-Wl,--no-mmap-output-file" PCSIDE_LLD_WRITES_PLAINLY)
+    if(PCSIDE_LLD_WRITES_PLAINLY)
+      list(APPEND program_link_options -Wl,--no-mmap-output-file)
+    endif()
     # A list made for a program that had none is seen at the next build.
     file(GLOB hot_lists CONFIGURE_DEPENDS ${PCSIDE_HOT_FUNCTIONS}/*.list)
   endif()
