@@ -147,7 +147,7 @@ bool readFolder(const Trace& t, const std::string& pid, const std::string& folde
 TEST_F(StartAhead, WhileTheProgramStillStartsTheLauncherReadsASmallStartDirectory) {
   programFile("PROBE.EXE", "PROBE");
   programFile("LATE.EXE", "LATE");
-  fs::create_symlink(testsupport::binFolder() + "/latestart", programs + "/LATE");
+  fs::create_symlink(testsupport::binFolder() + "/tailrecord", programs + "/LATE");
   fs::create_directories(m.drive('C') + "/BIG");
   // Long names, so that the folder outgrows what is read ahead.
   for (int i = 0; i < 600; ++i)
@@ -172,7 +172,8 @@ TEST_F(StartAhead, WhileTheProgramStillStartsTheLauncherReadsASmallStartDirector
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string arguments = std::string("--cd 'C:\\") + c.folder + "' 'C:\\" + c.program + ".EXE'";
-    Trace t = c.late ? run(arguments, lateKeys, feedLate) : run(arguments);
+    // LATE is slow to start: more than half a second before its runtime begins.
+    Trace t = c.late ? run(arguments, lateKeys, feedLate) : run(arguments, "--keys ''", "TAILRECORD_DELAY_MS=600 ");
     EXPECT_EQ(t.exitCode, 1) << t.output;
     std::string host = m.drive('C') + "/" + c.folder, program = t.processOf(programs + "/" + c.program);
     ASSERT_FALSE(program.empty());
