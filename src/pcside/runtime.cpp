@@ -97,7 +97,7 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
 
 int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
   // Started ahead of its machine, a program waits here, signals still blocked.
-  dos::awaitGoAhead(program_invocation_short_name);
+  dos::awaitGoAhead(program_invocation_short_name, terminal::startFrameThreadAhead);
   // A parent of ours starts us with every signal blocked (dos/spawn).
   sigset_t none;
   sigemptyset(&none);

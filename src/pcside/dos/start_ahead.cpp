@@ -156,7 +156,7 @@ void dropStartedAhead() {
   g_ahead = Ahead{};
 }
 
-void awaitGoAhead(const char* programName) {
+void awaitGoAhead(const char* programName, void (*whileWaiting)()) {
   const char* variable = std::getenv(kVariable);
   if (!variable) return;
   char* end = nullptr;
@@ -173,6 +173,8 @@ void awaitGoAhead(const char* programName) {
     return;
   }
   send(static_cast<int>(fd), "W", 1, MSG_NOSIGNAL);  // waiting: the launcher need not read ahead for us
+  pollfd come{static_cast<int>(fd), POLLIN, 0};
+  if (whileWaiting && poll(&come, 1, 0) == 0) whileWaiting();
   std::string message;
   bool read = readAll(static_cast<int>(fd), message);
   close(static_cast<int>(fd));

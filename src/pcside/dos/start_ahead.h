@@ -34,6 +34,7 @@ void dropStartedAhead();
 // In the started program, before anything else: when it was started ahead,
 // waits for the go-ahead and takes on its folder and environment; ends the
 // process quietly when it is let go instead. Does nothing otherwise.
-void awaitGoAhead(const char* programName);
+// whileWaiting runs first when the go-ahead has not come yet.
+void awaitGoAhead(const char* programName, void (*whileWaiting)());
 
 }  // namespace pcside::dos

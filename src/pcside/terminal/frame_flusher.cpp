@@ -21,6 +21,11 @@ void FrameFlusher::startThread() {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+void FrameFlusher::startThreadAhead() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!thread_.joinable()) startThread();
+}
+
 void FrameFlusher::stop() {
   started_ = false;
   if (!thread_.joinable()) return;

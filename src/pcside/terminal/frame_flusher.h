@@ -19,6 +19,10 @@ class FrameFlusher {
   // thread begins with the first schedule: a program that never holds a
   // frame back (a command interpreter that only starts another) starts none.
   void start(std::function<void()> flush);
+  // Starts the thread now, idle until a start and a schedule (a program that
+  // has time to spare before it opens the terminal).
+  void startThreadAhead();
+  ~FrameFlusher() { stop(); }
   // Must not be called while flush's own locks are held.
   void stop();
   // Runs flush at `due` unless an earlier one is scheduled.

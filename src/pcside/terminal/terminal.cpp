@@ -273,6 +273,8 @@ bool open() {
   return true;
 }
 
+void startFrameThreadAhead() { g_flusher.startThreadAhead(); }
+
 void close() {
   if (g_state == State::Closed) return;
   g_flusher.stop();

@@ -14,6 +14,9 @@ namespace pcside::terminal {
 // repaint; or, when a program of ours lent it, the screen as that one left it. Returns false (and stays closed) when there is no terminal, or
 // one that cannot show a screen (see unsuitableTerminal).
 bool open();
+// Starts the thread that sends the frames a program holds back, ahead of
+// open(), for a program with time to spare before it opens the terminal.
+void startFrameThreadAhead();
 // The last open() found a terminal that cannot place its cursor (TERM=dumb).
 bool unsuitableTerminal();
 // Gives the terminal back as it was found (to the parent of ours that lent it, as it is).
