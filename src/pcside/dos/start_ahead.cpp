@@ -96,7 +96,8 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
   dropStartedAhead();
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
-  // Only the started process may hold its end: no other of our children.
+  // Its end, open across exec for the moment of its spawn alone: no other
+  // child of ours gets it.
   int theirs = fcntl(ends[1], F_DUPFD, 3);
   close(ends[1]);
   if (theirs < 0) {
