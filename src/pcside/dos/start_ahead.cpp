@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,11 +34,6 @@ struct Ahead {
   std::string program;
   std::vector<std::string> arguments;
 } g_ahead;
-
-void reap(pid_t pid) {
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}
 
 bool sendAll(int fd, const std::string& bytes) {
   for (size_t done = 0; done < bytes.size();) {
@@ -153,7 +147,7 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
 void dropStartedAhead() {
   if (g_ahead.pid == 0) return;
   close(g_ahead.socket);  // the end of the stream with nothing said: it ends
-  reap(g_ahead.pid);
+  waitChild(g_ahead.pid);
   g_ahead = Ahead{};
 }
 

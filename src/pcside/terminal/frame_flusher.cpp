@@ -22,7 +22,6 @@ void FrameFlusher::startThread() {
 }
 
 void FrameFlusher::startThreadAhead() {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (!thread_.joinable()) startThread();
 }
 
