@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,10 +254,16 @@ double msToFirstFrame(const std::vector<std::string>& argv, const std::string& f
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // The shell and nnn taking turns, one start each per iteration, so that
 // whatever else the machine does meanwhile weighs on both alike. The time
-// of an iteration is both starts; the counters are each one's mean and the
-// ratio of the means.
+// of an iteration is both starts; the counters are each one's mean and
+// median and the ratios of those (a few slow starts move the means alone).
 void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
   if (!installed("nnn")) {
     state.SkipWithError("nnn is not installed (scripts/benchmark-setup)");
@@ -263,7 +271,7 @@ void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
   }
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
-  double shell = 0, nnn = 0;
+  std::vector<double> shell, nnn;
   for (auto _ : state) {
     double a = msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
     double b = msToFirstFrame({"nnn"}, folder, "f00001.txt");
@@ -271,14 +279,19 @@ void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
       state.SkipWithError("no first frame");
       break;
     }
-    shell += a;
-    nnn += b;
+    shell.push_back(a);
+    nnn.push_back(b);
     state.SetIterationTime((a + b) / 1000);
   }
-  double n = static_cast<double>(state.iterations());
-  state.counters["shell_ms"] = shell / n;
-  state.counters["nnn_ms"] = nnn / n;
-  state.counters["shell_per_nnn"] = nnn > 0 ? shell / nnn : 0;
+  if (shell.empty()) return;
+  double shellMean = std::accumulate(shell.begin(), shell.end(), 0.0) / static_cast<double>(shell.size());
+  double nnnMean = std::accumulate(nnn.begin(), nnn.end(), 0.0) / static_cast<double>(nnn.size());
+  state.counters["shell_ms"] = shellMean;
+  state.counters["nnn_ms"] = nnnMean;
+  state.counters["shell_per_nnn"] = shellMean / nnnMean;
+  state.counters["shell_median_ms"] = median(shell);
+  state.counters["nnn_median_ms"] = median(nnn);
+  state.counters["median_shell_per_nnn"] = median(shell) / median(nnn);
 }
 
 void BM_FirstFrameShell(benchmark::State& state) { firstFrame(state, ourShell, "F00001.TXT", ""); }
