@@ -93,8 +93,10 @@ int startProgram(const std::string& program, const std::string& tail) {
   const long printerLog = pcside::printer::failureLogMark(machineFolder);
   pcside::hostrun::presentForOwnRuns(true);  // nobody else shows a host program's screen
   // A first screen may show the current drive's free space: its walk goes on
-  // while the program starts, with the launcher otherwise idle.
-  pcside::dos::prepareDiskSpaceForChild(0);
+  // while the program starts, with the launcher otherwise idle. A program
+  // started ahead is starting already and soon asks: its walk begins now.
+  if (pcside::dos::hasStartedAhead()) pcside::dos::prepareDiskSpace(0);
+  else pcside::dos::prepareDiskSpaceForChild(0);
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, SIG_DFL);
   // Every program of the run has ended: what a dead one left spooled is its job.

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 
@@ -31,6 +30,11 @@ class WalkAheadOfTheProgram : public ::testing::Test {
     m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
     for (int i = 0; i < kBulkFiles; ++i) m.writeFile('A', "BULK/F" + std::to_string(i) + ".TXT", "b");
     // A host program that writes deep down on A: (none of ours sees it).
+    // For a start ahead: SPACE in a program folder of our own, named by a
+    // program file.
+    fs::create_directories(programs);
+    fs::create_symlink(testsupport::binFolder() + "/spaceprobe", programs + "/SPACE");
+    m.writeFile('C', "AHEAD/SPACE.EXE", "PCSIDE-PROGRAM SPACE\n");
     std::string writer = m.drive('C') + "/WRITER.EXE";
     std::ofstream(writer) << "#!/bin/sh\nhead -c 2000 /dev/zero > '" << m.drive('A') << "/DEEP/CHILD.DAT'\n";
     fs::permissions(writer, fs::perms::owner_all);
@@ -45,34 +49,37 @@ class WalkAheadOfTheProgram : public ::testing::Test {
     std::string line;
     std::set<std::string> walkers;
     std::string launcher;
+    // In the launcher: the line where it started a thread, and the one
+    // where it sent a program started ahead its go-ahead (0: none).
+    int threadAt = 0, goAheadAt = 0;
   };
-  Run run(const std::string& tail) {
+  Run run(const std::string& tail, const std::string& program = "C:\\SPACE.EXE") {
     std::string dump = m.folder() + "/end.txt", log = m.folder() + "/strace.log", out;
-    int rc = testsupport::runCommand("strace -f -qq -o " + inQuotes(log) + " -e trace=%stat,%fstat,clone3 " +
+    int rc = testsupport::runCommand("PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -f -Y -qq -s 32 -o " +
+                                         inQuotes(log) + " -e trace=%stat,%fstat,clone3,sendto " +
                                          inQuotes(testsupport::binFolder() + "/pcside") + " run -m " +
                                          inQuotes(m.folder()) + " --cd 'A:\\' --keys '' --dump " + inQuotes(dump) +
-                                         " 'C:\\SPACE.EXE' " + tail + " 2>&1",
+                                         " '" + program + "' " + tail + " 2>&1",
                                      &out);
     EXPECT_EQ(rc, 0) << out;
     Run r;
     testsupport::Dump screen = testsupport::readDump(dump);
     for (int row = 1; row <= 3; ++row)
       if (screen.text(1, row, 4) == "FREE") r.line = screen.text(1, row, 20);  // the last figure
-    // Each traced task by the process it is a thread of.
-    std::map<std::string, std::string> processOf;
-    std::set<std::string> startingThread;
+    // Each traced task is shown with its process's name (-Y): a thread of
+    // the launcher is "pcside", whenever it started.
     std::ifstream in(log);
+    int at = 0;
     for (std::string line; std::getline(in, line);) {
-      std::string task = line.substr(0, line.find(' '));
-      if (r.launcher.empty()) r.launcher = task;
-      std::string process = processOf.count(task) ? processOf[task] : task;
-      if (line.find("clone3(") != std::string::npos && line.find("CLONE_THREAD") != std::string::npos)
-        startingThread.insert(task);
-      size_t equals = line.rfind(") = ");
-      if (startingThread.count(task) && equals != std::string::npos && line.find("unfinished") == std::string::npos) {
-        processOf[line.substr(equals + 4)] = process;
-        startingThread.erase(task);
-      }
+      ++at;
+      size_t open = line.find('<'), close = line.find('>');
+      if (open == std::string::npos || close == std::string::npos || close > line.find(' ')) continue;
+      std::string process = line.substr(open + 1, close - open - 1);
+      if (r.launcher.empty()) r.launcher = process;
+      bool launcher = process == r.launcher;
+      if (launcher && !r.threadAt && line.find("CLONE_THREAD") != std::string::npos) r.threadAt = at;
+      if (launcher && line.find("sendto(") != std::string::npos && line.find("PCSIDE-GO-AHEAD") != std::string::npos)
+        r.goAheadAt = at;
       if (line.find("\"F0.TXT\"") != std::string::npos || line.find("/BULK/F0.TXT\"") != std::string::npos)
         r.walkers.insert(process);
     }
@@ -85,6 +92,7 @@ class WalkAheadOfTheProgram : public ::testing::Test {
   }
 
   testsupport::TestMachine m{{testsupport::DriveSpec('A', "floppy", "", "360K"), testsupport::DriveSpec('C')}};
+  std::string programs = m.folder() + "/programs";
 };
 
 TEST_F(WalkAheadOfTheProgram, TheLauncherWalksAndTheProgramTakesItsFigure) {
@@ -116,6 +124,35 @@ TEST_F(WalkAheadOfTheProgram, WhatTheProgramChangesFirstIsCounted) {
     fs::remove(m.drive('A') + "/DEEP/CHILD.DAT");
     if (!fs::exists(m.drive('A') + "/DEEP/GONE.TXT")) m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
     if (!fs::exists(m.drive('A') + "/BULK/F7.TXT")) m.writeFile('A', "BULK/F7.TXT", "b");
+  }
+}
+
+// A program started ahead of its machine is starting already when the
+// launcher would begin the walk: it is begun before the program gets its
+// go-ahead, and the figure is as right.
+TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsBeforeItsGoAhead) {
+  struct Case {
+    const char* what;
+    const char* tail;
+    uint64_t used;
+    bool walkTaken;  // else a change of the program's own came first, and it walks again
+  } cases[] = {
+      {"asked at once", "space", setUpClusters(), true},
+      {"a file deleted deep down at once", "'del:A:\\DEEP\\GONE.TXT' space", setUpClusters() - 3, false},
+      {"a file written in the root", "'put:A:\\ROOT.DAT:5000' space", setUpClusters() + 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Run r = run(c.tail, "C:\\AHEAD\\SPACE.EXE");
+    EXPECT_EQ(r.line, freeLine(c.used));
+    if (c.walkTaken) {
+      EXPECT_EQ(r.walkers, std::set<std::string>{r.launcher}) << "the walk is the launcher's alone";
+    }
+    ASSERT_GT(r.goAheadAt, 0) << "the program was started ahead";
+    EXPECT_GT(r.threadAt, 0);
+    EXPECT_LT(r.threadAt, r.goAheadAt) << "the walk's thread begins before the go-ahead";
+    fs::remove(m.drive('A') + "/ROOT.DAT");
+    if (!fs::exists(m.drive('A') + "/DEEP/GONE.TXT")) m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
   }
 }
 

@@ -144,6 +144,8 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   return pid;
 }
 
+bool hasStartedAhead() { return g_ahead.pid != 0; }
+
 void dropStartedAhead() {
   if (g_ahead.pid == 0) return;
   close(g_ahead.socket);  // the end of the stream with nothing said: it ends

@@ -28,6 +28,9 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
 // machine first, where its first look there finds it.
 pid_t takeStartedAhead(const SpawnRequest& request);
 
+// Whether a process started ahead waits to be taken or let go.
+bool hasStartedAhead();
+
 // Lets a process started ahead go, if there is one, and waits for its end.
 void dropStartedAhead();
 
