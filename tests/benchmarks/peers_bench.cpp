@@ -126,7 +126,13 @@ class PtyProgram {
   std::string output_;
 };
 
-bool installed(const std::string& program) { return testsupport::runCommand("command -v " + program + " >/dev/null") == 0; }
+// Whether the peer a benchmark measures against is there; the benchmark is
+// skipped, saying how to get it, when it is not.
+bool peerInstalled(benchmark::State& state, const std::string& peer) {
+  if (testsupport::runCommand("command -v " + peer + " >/dev/null") == 0) return true;
+  state.SkipWithError((peer + " is not installed (scripts/benchmark-setup)").c_str());
+  return false;
+}
 
 std::string pcside() { return testsupport::binFolder() + "/pcside"; }
 
@@ -222,10 +228,7 @@ std::string folderOnC(const DemoMachine& m, const std::string& name, int count) 
 // The time from start to the first frame showing the folder's list.
 void firstFrame(benchmark::State& state, const std::function<std::vector<std::string>(const std::string&)>& command,
                 const std::string& shows, const std::string& needs) {
-  if (!needs.empty() && !installed(needs)) {
-    state.SkipWithError((needs + " is not installed (scripts/benchmark-setup)").c_str());
-    return;
-  }
+  if (!needs.empty() && !peerInstalled(state, needs)) return;
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
   std::vector<std::string> argv = command(m.folder);
@@ -265,10 +268,7 @@ double median(std::vector<double> v) {
 // of an iteration is both starts; the counters are each one's mean and
 // median and the ratios of those (a few slow starts move the means alone).
 void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
-  if (!installed("nnn")) {
-    state.SkipWithError("nnn is not installed (scripts/benchmark-setup)");
-    return;
-  }
+  if (!peerInstalled(state, "nnn")) return;
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
   std::vector<double> shell, nnn;
@@ -403,10 +403,7 @@ void BM_ResidentShellBigFolder(benchmark::State& state) {
 }
 
 void BM_ResidentNnnBigFolder(benchmark::State& state) {
-  if (!installed("nnn")) {
-    state.SkipWithError("nnn is not installed (scripts/benchmark-setup)");
-    return;
-  }
+  if (!peerInstalled(state, "nnn")) return;
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kBigFolderFiles);
   residentMemory(state, {"nnn"}, folder, "f00001.txt", false);
