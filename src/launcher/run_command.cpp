@@ -87,6 +87,8 @@ bool keyScriptOf(const Invocation& inv, bool& haveKeys, std::string& keys) {
 }
 
 int startProgram(const std::string& program, const std::string& tail) {
+  // A program started ahead may look at its directory while we go on.
+  pcside::dos::sendLookAhead();
   std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
   int exitCode = 0;
   const std::string machineFolder = pcside::machine().machineFolder;

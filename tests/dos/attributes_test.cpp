@@ -18,7 +18,7 @@
 #include "dos_test_support.h"
 #include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/attributes.h"
-#include "pcside/dos/hostfs/folder_descriptor.h"
+#include "pcside/dos/hostfs/relative_xattr.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
@@ -107,7 +107,8 @@ TEST(Attributes, StoredFormsOfOtherToolsAreRead) {
 }
 
 // A search reads each entry's stored form relative to the folder it lists
-// where the kernel can, and by path elsewhere: alike, a link followed.
+// where the kernel can, by path elsewhere, or takes what was read ahead of
+// it: alike, a link followed.
 TEST(Attributes, ASearchReadsWhatALookUpReads) {
   testsupport::TestMachine m;
   std::string c = m.drive('C');
@@ -115,17 +116,19 @@ TEST(Attributes, ASearchReadsWhatALookUpReads) {
   for (const auto& [name, attributes] : writeStoredForms(c)) expected[name] = attributes;
   fs::create_symlink(c + "/LEVEL4.TXT", c + "/LINK.TXT");
   expected["LINK.TXT"] = 0x06;
-  for (bool byPath : {false, true}) {
-    SCOPED_TRACE(byPath ? "by path" : "relative to the folder");
-    dos::hostfs::g_simulateNoRelativeXattr = byPath;
-    dos::hostfs::forgetListings();  // nothing read before is kept
-    std::map<std::string, uint8_t> found;
-    dos::SearchRecord r{};
-    for (int err = dos::findFirst("C:\\*.*", 0x37, r); err == 0; err = dos::findNext(r)) found[r.name] = r.attribute;
-    dos::hostfs::g_simulateNoRelativeXattr = false;
-    EXPECT_EQ(found, expected);
-    for (const auto& [name, attributes] : expected) EXPECT_EQ(attributesOf("C:\\" + name), attributes) << name;
-  }
+  for (bool byPath : {false, true})
+    for (bool ahead : {false, true}) {
+      SCOPED_TRACE(std::string(byPath ? "by path" : "relative to the folder") + (ahead ? ", read ahead" : ""));
+      dos::hostfs::g_simulateNoRelativeXattr = byPath;
+      dos::hostfs::forgetListings();  // nothing read before is kept
+      if (ahead) dos::lookAheadAttributes(c, [] { return true; });
+      std::map<std::string, uint8_t> found;
+      dos::SearchRecord r{};
+      for (int err = dos::findFirst("C:\\*.*", 0x37, r); err == 0; err = dos::findNext(r)) found[r.name] = r.attribute;
+      dos::hostfs::g_simulateNoRelativeXattr = false;
+      EXPECT_EQ(found, expected);
+      for (const auto& [name, attributes] : expected) EXPECT_EQ(attributesOf("C:\\" + name), attributes) << name;
+    }
 }
 
 TEST(Attributes, FoldersDotFilesAndPermissions) {

@@ -5,14 +5,17 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,15 +83,16 @@ class StartAhead : public ::testing::Test {
     m.writeFile('C', dosName, "PCSIDE-PROGRAM " + names + "\n");
   }
 
-  Trace run(const std::string& arguments, const std::string& keys = "--keys ''", const std::string& before = "") {
+  Trace run(const std::string& arguments, const std::string& keys = "--keys ''", const std::string& before = "",
+            const std::string& calls = "execve,chdir,openat,getdents64,wait4,exit_group") {
     std::string logs = m.folder() + "/strace";
     fs::remove_all(logs);
     fs::create_directories(logs);
     Trace t;
     std::string launcher = testsupport::binFolder() + "/pcside";
     t.exitCode = testsupport::runCommand(
-        before + "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -y -o " + inQuotes(logs + "/log") +
-            " -e trace=execve,chdir,openat,getdents64,wait4,exit_group " + inQuotes(launcher) + " run -m " +
+        before + "PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -ff -ttt -q -y -s 256 -o " + inQuotes(logs + "/log") +
+            " -e trace=" + calls + " " + inQuotes(launcher) + " run -m " +
             inQuotes(m.folder()) + " " + keys + " " + arguments + " 2>&1",
         &t.output);
     // One log per process: merged by time.
@@ -182,6 +186,77 @@ TEST_F(StartAhead, WhileTheProgramStillStartsTheLauncherReadsASmallStartDirector
     EXPECT_TRUE(fs::exists(host + "/TAIL.TXT")) << "it ran there";
     fs::remove(host + "/TAIL.TXT");
   }
+}
+
+// Reads of an entry's extended attribute relative to its folder (strace 6.1
+// knows getxattrat by its number alone).
+bool readsAttribute(const std::string& call) {
+  return call.rfind("syscall_0x1d0(", 0) == 0 || call.rfind("getxattrat(", 0) == 0;
+}
+
+// While the program waits for its go-ahead, it reads the stored attributes
+// of the files of its start directory, which the launcher names as soon as it
+// knows it; its first search there reads no attribute again.
+TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) {
+  // The program's own folder is big: the launcher takes a while to find the
+  // program's file in it, after it has named the start directory.
+  fs::create_directories(m.drive('C') + "/MANY");
+  for (int i = 0; i < 3000; ++i) std::ofstream(m.drive('C') + "/MANY/f" + std::to_string(i) + ".txt");
+  programFile("MANY/LIST.EXE", "LIST");
+  fs::create_symlink(testsupport::binFolder() + "/namelist", programs + "/LIST");
+  std::string sub = m.drive('C') + "/SUB";
+  std::string expected;
+  struct Stored {
+    const char* name;
+    const char* value;  // user.DOSATTRIB ("": none)
+    const char* attribute;
+  } files[] = {{"HIDDEN.TXT", "0x2", "02"}, {"SYSTEM.TXT", "0x24", "24"}, {"READONLY.TXT", "0x1", "01"}};
+  for (const Stored& f : files) {
+    std::ofstream(sub + "/" + f.name);
+    ASSERT_EQ(setxattr((sub + "/" + f.name).c_str(), "user.DOSATTRIB", f.value, std::strlen(f.value), 0), 0);
+  }
+  std::vector<std::string> lines;
+  for (const Stored& f : files) lines.push_back(std::string(f.name) + " " + f.name + " " + f.attribute);
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "PLAIN" + std::to_string(i) + ".TXT";
+    std::ofstream(sub + "/" + name);
+    lines.push_back(name + " " + name + " 20");
+  }
+  std::sort(lines.begin(), lines.end());
+  const size_t entries = lines.size();
+  // Whether the look-ahead is done before the go-ahead comes is up to how
+  // the two processes are scheduled: one run of a few shows it.
+  bool lookedAhead = false;
+  for (int attempt = 0; attempt < 3 && !lookedAhead; ++attempt) {
+    SCOPED_TRACE("run " + std::to_string(attempt + 1));
+    Trace t = run("--cd 'C:\\SUB' 'C:\\MANY\\LIST.EXE' 'C:\\SUB' 'C:\\OUT.TXT' attributes", "--keys ''", "", "all");
+    EXPECT_EQ(t.exitCode, 0) << t.output;
+    std::vector<std::string> listed;
+    std::istringstream out(m.readFile('C', "OUT.TXT"));
+    for (std::string line; std::getline(out, line);) listed.push_back(line);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, lines) << "each file with its attributes";
+    // The launcher names the start directory before it sends the go-ahead.
+    int named = t.firstIndexOf("\"PCSIDE-LOOK-AHEAD\\0" + sub + "\\0\""), goAhead = t.firstIndexOf("PCSIDE-GO-AHEAD");
+    ASSERT_GE(named, 0) << "the start directory is named";
+    EXPECT_EQ(t.order[named].rfind(t.launcher + " sendto(", 0), 0u) << t.order[named];
+    EXPECT_LT(named, goAhead);
+    std::string program = t.processOf(programs + "/LIST");
+    ASSERT_FALSE(program.empty());
+    size_t before = 0, reads = 0;
+    bool goAheadRead = false;
+    for (const std::string& call : t.callsOf[program]) {
+      if (call.rfind("read(", 0) == 0 && call.find("PCSIDE-GO-AHEAD") != std::string::npos) goAheadRead = true;
+      if (!readsAttribute(call)) continue;
+      ++reads;
+      if (!goAheadRead) ++before;
+    }
+    EXPECT_TRUE(goAheadRead);
+    EXPECT_EQ(reads, entries) << "each attribute is read once: what was read ahead stands in";
+    lookedAhead = before > 0;
+    fs::remove(m.drive('C') + "/OUT.TXT");
+  }
+  EXPECT_TRUE(lookedAhead) << "the program read attributes before its go-ahead";
 }
 
 TEST_F(StartAhead, AProgramStartedAheadInVainEndsWithoutATrace) {

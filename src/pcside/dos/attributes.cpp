@@ -13,6 +13,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/hostfs/dosattrib.h"
 #include "pcside/dos/hostfs/folder_descriptor.h"
+#include "pcside/dos/hostfs/look_ahead.h"
 #include "pcside/machine.h"
 
 namespace pcside::dos {
@@ -34,8 +35,8 @@ Stored readStored(const std::string& hostPath, uint8_t& bits, bool* fromHost = n
   if (fromHost) *fromHost = !g_simulateNoExtendedAttributes;
   if (!g_simulateNoExtendedAttributes) {
     uint8_t buffer[256];
-    ssize_t n = listed && hostName ? hostfs::entryXattr(listed->hostDir, listed->key, hostName->c_str(), kXattrName,
-                                                        buffer, sizeof buffer)
+    ssize_t n = listed && hostName ? hostfs::entryXattr(listed->hostDir, listed->key, hostName->c_str(), listed->st,
+                                                        kXattrName, buffer, sizeof buffer)
                                    : getxattr(hostPath.c_str(), kXattrName, buffer, sizeof buffer);
     if (n >= 0) {
       auto value = hostfs::decodeDosAttrib(buffer, static_cast<size_t>(n));
@@ -80,6 +81,10 @@ uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName
   }
   if (!hostName.empty() && hostName[0] == '.') attributes |= kHidden;
   return attributes;
+}
+
+void lookAheadAttributes(const std::string& hostDir, const std::function<bool()>& goOn) {
+  if (!g_simulateNoExtendedAttributes) hostfs::lookAhead(hostDir, kXattrName, goOn);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,13 +25,19 @@ extern bool g_simulateNoExtendedAttributes;
 // whether the byte holds for as long as the entry's change time does (not
 // so for bits kept in the machine's fallback table).
 // A listed entry's attribute is read relative to its folder when `listed`
-// names it: the folder's path and key as the listing has them.
+// names it: the folder's path and key as the listing has them, and the
+// entry's stat (what was read ahead for the entry holds while that does).
 struct ListedPlace {
   const std::string& hostDir;
   const hostfs::FolderKey& key;
+  const struct stat& st;
 };
 uint8_t entryAttributes(const std::string& hostPath, const std::string& hostName, const struct stat& st,
                         bool outsideLink, bool* followsChangeTime = nullptr, const ListedPlace* listed = nullptr);
+
+// Reads the stored forms of a host folder's entries ahead, while goOn()
+// holds, for the first search there (hostfs/look_ahead.h).
+void lookAheadAttributes(const std::string& hostDir, const std::function<bool()>& goOn);
 
 // Stores the read-only, hidden, system and archive bits of an entry (a
 // binary blob of Samba's is updated in place). Returns 0 or a DOS error.

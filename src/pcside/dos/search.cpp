@@ -63,7 +63,7 @@ uint8_t attributesOf(const hostfs::Listing& listing, hostfs::ListedEntry& entry,
   static std::string hostName, hostPath;
   hostName.assign(listing.hostView(entry));
   hostPath.assign(listing.hostDir).append("/").append(hostName);
-  ListedPlace place{listing.hostDir, listing.stamp.key};
+  ListedPlace place{listing.hostDir, listing.stamp.key, st};
   uint8_t attribute = entryAttributes(hostPath, hostName, st, entry.outsideLink, &follows, &place);
   entry.attributesKnown = follows;
   entry.attributesSeconds = seconds;

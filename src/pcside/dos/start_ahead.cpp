@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pcside/dos/attributes.h"
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/hostfs/listing_cache.h"
@@ -22,11 +23,13 @@ namespace pcside::dos {
 namespace {
 
 // The variable naming the started process's end of the socket. The
-// process sends one byte when it begins to wait; the launcher sends one
-// message: the lead, the folder and the environment, each ended by a NUL,
-// then the end of the stream.
+// process sends one byte when it begins to wait; the launcher may send the
+// look-ahead (its lead and a host folder, each ended by a NUL), then sends
+// the go-ahead: the lead, the folder and the environment, each ended by a
+// NUL, then the end of the stream.
 constexpr const char* kVariable = "PCSIDE_START_AHEAD";
 constexpr char kLead[] = "PCSIDE-GO-AHEAD";
+constexpr char kLookLead[] = "PCSIDE-LOOK-AHEAD";
 
 struct Ahead {
   pid_t pid = 0;
@@ -45,6 +48,25 @@ bool sendAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Whether nothing more has come on the socket yet.
+bool nothingCame(int fd) {
+  pollfd come{fd, POLLIN, 0};
+  return poll(&come, 1, 0) == 0;
+}
+
+// A look-ahead at the front of what was read, once it is all there, is
+// taken off it and followed while nothing else comes.
+void takeLookAhead(int fd, std::string& bytes) {
+  const size_t lead = sizeof kLookLead;
+  if (bytes.size() < lead || bytes.compare(0, lead, std::string(kLookLead, lead)) != 0) return;
+  size_t end = bytes.find('\0', lead);
+  if (end == std::string::npos) return;
+  std::string folder = bytes.substr(lead, end - lead);
+  bytes.erase(0, end + 1);
+  if (bytes.empty() && !folder.empty()) lookAheadAttributes(folder, [fd] { return nothingCame(fd); });
+}
+
+// Reads to the end of the stream, taking a look-ahead on the way.
 bool readAll(int fd, std::string& bytes) {
   char buf[8192];
   for (;;) {
@@ -55,6 +77,7 @@ bool readAll(int fd, std::string& bytes) {
     if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
     if (n < 0) return false;
     bytes.append(buf, static_cast<size_t>(n));
+    takeLookAhead(fd, bytes);
   }
 }
 
@@ -144,6 +167,16 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   return pid;
 }
 
+void sendLookAhead() {
+  if (g_ahead.pid == 0 || image::isImageDrive(currentDrive())) return;
+  Folder current;
+  if (resolveFolder("", current) != kOk) return;
+  std::string message(kLookLead, sizeof kLookLead);
+  message += current.host();
+  message += '\0';
+  sendAll(g_ahead.socket, message);  // should it fail, so does the go-ahead
+}
+
 bool hasStartedAhead() { return g_ahead.pid != 0; }
 
 void dropStartedAhead() {
@@ -170,8 +203,7 @@ void awaitGoAhead(const char* programName, void (*whileWaiting)()) {
     return;
   }
   send(static_cast<int>(fd), "W", 1, MSG_NOSIGNAL);  // waiting: the launcher need not read ahead for us
-  pollfd come{static_cast<int>(fd), POLLIN, 0};
-  if (whileWaiting && poll(&come, 1, 0) == 0) whileWaiting();
+  if (whileWaiting && nothingCame(static_cast<int>(fd))) whileWaiting();
   std::string message;
   bool read = readAll(static_cast<int>(fd), message);
   close(static_cast<int>(fd));

@@ -28,6 +28,11 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
 // machine first, where its first look there finds it.
 pid_t takeStartedAhead(const SpawnRequest& request);
 
+// Tells a process started ahead the host folder of the current DOS
+// directory, where its first look most likely goes: while it waits for the
+// go-ahead, it reads the stored attributes of the entries there.
+void sendLookAhead();
+
 // Whether a process started ahead waits to be taken or let go.
 bool hasStartedAhead();
 

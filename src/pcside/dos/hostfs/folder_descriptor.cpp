@@ -1,31 +1,16 @@
 #include "pcside/dos/hostfs/folder_descriptor.h"
 
 #include <fcntl.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
-#ifndef SYS_getxattrat
-#define SYS_getxattrat 464  // the same number on every architecture
-#endif
+#include "pcside/dos/hostfs/look_ahead.h"
+#include "pcside/dos/hostfs/relative_xattr.h"
 
 namespace pcside::dos::hostfs {
 
-bool g_simulateNoRelativeXattr = false;
-
 namespace {
-
-// The kernel's argument block of getxattrat.
-struct XattrArgs {
-  uint64_t value;
-  uint32_t size;
-  uint32_t flags;
-};
-
-bool g_kernelHasNoRelativeXattr = false;
 
 struct KeptFolder {
   int fd = -1;
@@ -63,18 +48,11 @@ int statEntry(const std::string& hostDir, const FolderKey& key, const char* host
   return stat((hostDir + "/" + hostName).c_str(), &st);
 }
 
-ssize_t entryXattr(const std::string& hostDir, const FolderKey& key, const char* hostName, const char* name,
-                   void* value, size_t size) {
-  int fd = g_kernelHasNoRelativeXattr || g_simulateNoRelativeXattr ? -1 : descriptorOn(hostDir, key);
-  if (fd >= 0) {
-    XattrArgs args{reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
-    long n = syscall(SYS_getxattrat, fd, hostName, 0, name, &args, sizeof args);
-    // An older kernel has no such call; a sandbox may refuse calls it does
-    // not know with EPERM: either way the path says what the file has.
-    if (n >= 0 || (errno != ENOSYS && errno != EPERM)) return n;
-    if (errno == ENOSYS) g_kernelHasNoRelativeXattr = true;
-  }
-  return getxattr((hostDir + "/" + hostName).c_str(), name, value, size);
+ssize_t entryXattr(const std::string& hostDir, const FolderKey& key, const char* hostName, const struct stat& st,
+                   const char* name, void* value, size_t size) {
+  ssize_t ahead = 0;
+  if (lookedAhead(hostDir, key, hostName, name, st, value, size, ahead)) return ahead;
+  return readXattrAt(descriptorOn(hostDir, key), hostDir, hostName, name, value, size);
 }
 
 void closeFolderDescriptor() {

@@ -16,14 +16,13 @@ namespace pcside::dos::hostfs {
 // the same folder; by path when the folder cannot be opened. 0 or -1.
 int statEntry(const std::string& hostDir, const FolderKey& key, const char* hostName, struct stat& st);
 
-// Reads the extended attribute `name` of such an entry as getxattr(2) does
-// (a link is followed): relative to the kept descriptor where the kernel
-// can (Linux 6.13 and later), by path elsewhere. The value's size or -1.
-ssize_t entryXattr(const std::string& hostDir, const FolderKey& key, const char* hostName, const char* name,
-                   void* value, size_t size);
-
-// Set by tests to read by path as on a kernel without the relative call.
-extern bool g_simulateNoRelativeXattr;
+// Reads the extended attribute `name` of such an entry, stat'd as st just
+// now, as getxattr(2) does (a link is followed): from what was read ahead
+// for it (look_ahead.h) while that holds, else relative to the kept
+// descriptor where the kernel can (Linux 6.13 and later), by path
+// elsewhere. The value's size or -1.
+ssize_t entryXattr(const std::string& hostDir, const FolderKey& key, const char* hostName, const struct stat& st,
+                   const char* name, void* value, size_t size);
 
 // Closes the kept descriptor (a search is done, a program ends).
 void closeFolderDescriptor();
