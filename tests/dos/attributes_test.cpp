@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "pcside/dos/attribute_fallback.h"
 #include "pcside/dos/attributes.h"
 #include "pcside/dos/hostfs/relative_xattr.h"
+#include "pcside/dos/hostfs/folder_listing.h"
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/machine.h"
 #include "support/test_machine.h"
@@ -116,6 +118,10 @@ TEST(Attributes, ASearchReadsWhatALookUpReads) {
   for (const auto& [name, attributes] : writeStoredForms(c)) expected[name] = attributes;
   fs::create_symlink(c + "/LEVEL4.TXT", c + "/LINK.TXT");
   expected["LINK.TXT"] = 0x06;
+  // Read ahead, the folder's names stand for a read of it once a change
+  // would show in its stamp.
+  for (dos::hostfs::FolderStamp stamp; !dos::hostfs::stampFolder(c, stamp) || !dos::hostfs::settledNow(stamp, c);)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (bool byPath : {false, true})
     for (bool ahead : {false, true}) {
       SCOPED_TRACE(std::string(byPath ? "by path" : "relative to the folder") + (ahead ? ", read ahead" : ""));

@@ -1,11 +1,16 @@
 // An extended attribute read ahead for a folder's entries stands in for the
-// kernel's answer only for the same file with the same change time, once.
+// kernel's answer only for the same file with the same change time, once;
+// the folder's names stand for a read of it only while its stamp is the
+// same and nothing could have hidden a change from the stamp.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "dos_test_support.h"
 #include "pcside/dos/hostfs/look_ahead.h"
@@ -48,6 +53,25 @@ class LookAhead : public ::testing::Test {
     a.error = a.n < 0 ? errno : 0;
     if (a.n > 0) a.value.assign(value, static_cast<size_t>(a.n));
     return a;
+  }
+
+  // Waits until a change of the folder would show in its stamp.
+  void waitUntilSettled() const {
+    for (int i = 0; i < 500; ++i) {
+      hostfs::FolderStamp stamp;
+      if (hostfs::stampFolder(folder, stamp) && hostfs::settledNow(stamp, folder)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the folder did not settle";
+  }
+  // The names read ahead, if they stand for a read of the folder now.
+  bool namesNow(std::set<std::string>& names) const {
+    hostfs::FolderStamp now;
+    EXPECT_TRUE(hostfs::stampFolder(folder, now));
+    names.clear();
+    return hostfs::takeNamesReadAhead(folder, now, [&](std::string_view name, unsigned char type) {
+      names.insert(std::string(name) + (type == DT_DIR ? "/" : ""));
+    });
   }
 
   testsupport::TestMachine m;
@@ -144,6 +168,45 @@ TEST_F(LookAhead, StopsWhenToldAndReadsNothingOfAFolderThatIsNot) {
 
   hostfs::lookAhead(folder + "/NOSUCH", kName, [] { return true; });
   EXPECT_FALSE(ask("F0.TXT", statOf("F0.TXT")).ahead) << "what was read before is gone";
+}
+
+TEST_F(LookAhead, TheNamesStandForAReadOfTheFolderWhileItsStampHolds) {
+  dostest::writeHost(folder + "/ONE.TXT");
+  dostest::writeHost(folder + "/two.txt");
+  fs::create_directory(folder + "/SUB");
+  const std::set<std::string> all{"ONE.TXT", "two.txt", "SUB/"};
+  auto always = [] { return true; };
+  std::set<std::string> names;
+
+  hostfs::lookAhead(folder, kName, always);
+  EXPECT_FALSE(namesNow(names)) << "read just after a change, which the stamp might not show";
+
+  waitUntilSettled();
+  hostfs::lookAhead(folder, kName, always);
+  ASSERT_TRUE(namesNow(names));
+  EXPECT_EQ(names, all);
+  EXPECT_FALSE(namesNow(names)) << "taken once";
+
+  hostfs::lookAhead(folder, kName, always);
+  dostest::writeHost(folder + "/NEW.TXT");
+  EXPECT_FALSE(namesNow(names)) << "the folder changed since";
+
+  for (int i = 0; i < 20; ++i) dostest::writeHost(folder + "/F" + std::to_string(i) + ".TXT");
+  waitUntilSettled();
+  hostfs::lookAhead(folder, kName, [] { return false; });
+  EXPECT_FALSE(namesNow(names)) << "not all were read";
+}
+
+TEST_F(LookAhead, AFolderBiggerThanWhatIsReadAheadIsReadWhole) {
+  for (int i = 0; i < 1000; ++i) dostest::writeHost(folder + "/F" + std::to_string(i) + ".TXT");
+  waitUntilSettled();
+  hostfs::lookAhead(folder, kName, [] { return true; });
+  std::set<std::string> names;
+  EXPECT_FALSE(namesNow(names));
+  pcside::dos::SearchRecord r{};
+  int found = 0;
+  for (int err = pcside::dos::findFirst("C:\\*.*", 0x37, r); err == 0; err = pcside::dos::findNext(r)) ++found;
+  EXPECT_EQ(found, 1000);
 }
 
 }  // namespace

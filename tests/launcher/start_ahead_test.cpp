@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/test_machine.h"
@@ -224,6 +225,9 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
   }
   std::sort(lines.begin(), lines.end());
   const size_t entries = lines.size();
+  // Names read ahead stand for a read of the folder only once a change would
+  // show in its stamp: a while after the last one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // Whether the look-ahead is done before the go-ahead comes is up to how
   // the two processes are scheduled: one run of a few shows it.
   bool lookedAhead = false;
@@ -243,17 +247,22 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
     EXPECT_LT(named, goAhead);
     std::string program = t.processOf(programs + "/LIST");
     ASSERT_FALSE(program.empty());
-    size_t before = 0, reads = 0;
+    size_t before = 0, reads = 0, folderReadsAfter = 0;
     bool goAheadRead = false;
     for (const std::string& call : t.callsOf[program]) {
       if (call.rfind("read(", 0) == 0 && call.find("PCSIDE-GO-AHEAD") != std::string::npos) goAheadRead = true;
+      if (goAheadRead && call.rfind("getdents64(", 0) == 0 && call.find("<" + sub + ">") != std::string::npos)
+        ++folderReadsAfter;
       if (!readsAttribute(call)) continue;
       ++reads;
       if (!goAheadRead) ++before;
     }
     EXPECT_TRUE(goAheadRead);
     EXPECT_EQ(reads, entries) << "each attribute is read once: what was read ahead stands in";
-    lookedAhead = before > 0;
+    lookedAhead = before == entries;
+    if (lookedAhead) {
+      EXPECT_EQ(folderReadsAfter, 0u) << "the names read ahead stand for a read of the folder";
+    }
     fs::remove(m.drive('C') + "/OUT.TXT");
   }
   EXPECT_TRUE(lookedAhead) << "the program read attributes before its go-ahead";

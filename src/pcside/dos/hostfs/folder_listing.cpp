@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "pcside/dos/hostfs/look_ahead.h"
 #include "pcside/dos/hostfs/name_assignment.h"
 
 namespace pcside::dos::hostfs {
@@ -28,6 +29,7 @@ bool endsWithProgramExtension(std::string_view name) {
 // pipes, sockets and device nodes never (a DOS program would hang on them).
 Visibility visibility(const std::string& hostDir, const char* name, unsigned char type,
                       const std::string& rootReal) {
+  if (type == DT_REG || type == DT_DIR) return Visibility::Shown;
   std::string path = hostDir + "/" + name;
   if (type == DT_UNKNOWN) {
     struct stat st {};
@@ -69,6 +71,8 @@ int64_t granularityNs(const std::string& hostDir) {
   }
 }
 
+}  // namespace
+
 bool settledNow(const FolderStamp& stamp, const std::string& hostDir) {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -76,8 +80,6 @@ bool settledNow(const FolderStamp& stamp, const std::string& hostDir) {
   int64_t age = (static_cast<int64_t>(now.tv_sec) - newest.tv_sec) * 1'000'000'000 + (now.tv_nsec - newest.tv_nsec);
   return age > granularityNs(hostDir);
 }
-
-}  // namespace
 
 bool FolderStamp::operator==(const FolderStamp& o) const {
   return key == o.key && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
@@ -210,8 +212,6 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
   // changed stamp at the next look.
   FolderStamp stamp;
   if (!stampFolder(hostDir, stamp)) return false;
-  DIR* dir = opendir(hostDir.c_str());
-  if (!dir) return false;
   listing = Listing{};
   std::string& store = listing.names_;
   struct Seen {
@@ -220,17 +220,23 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
     bool outsideLink;
   };
   std::vector<Seen> seen;
-  while (dirent* d = readdir(dir)) {
-    std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
-    Visibility v = visibility(hostDir, d->d_name, d->d_type, rootReal);
-    if (v == Visibility::Hidden) continue;
+  auto take = [&](std::string_view name, unsigned char type) {
+    if (name == "." || name == "..") return;
+    Visibility v = visibility(hostDir, name.data(), type, rootReal);
+    if (v == Visibility::Hidden) return;
     seen.push_back(Seen{static_cast<uint32_t>(store.size()), static_cast<uint16_t>(name.size()),
                         v == Visibility::OutsideLink});
     store.append(name);
     store.push_back('\0');
+  };
+  // Names a program read ahead of its start stand for a read of the folder
+  // while its stamp is the same.
+  if (!takeNamesReadAhead(hostDir, stamp, take)) {
+    DIR* dir = opendir(hostDir.c_str());
+    if (!dir) return false;
+    while (dirent* d = readdir(dir)) take(d->d_name, d->d_type);
+    closedir(dir);
   }
-  closedir(dir);
   store.shrink_to_fit();
   auto view = [&](const Seen& s) { return std::string_view(store.data() + s.at, s.length); };
   std::sort(seen.begin(), seen.end(), [&](const Seen& a, const Seen& b) { return view(a) < view(b); });

@@ -41,6 +41,9 @@ struct FolderStamp {
 };
 bool stampFolder(const std::string& hostDir, FolderStamp& stamp);
 FolderStamp stampOf(const struct stat& folder);
+// Whether the folder stamped so has been unchanged for longer than its file
+// system's time granularity: a later change shows in its stamp.
+bool settledNow(const FolderStamp& stamp, const std::string& hostDir);
 
 class Listing {
  public:

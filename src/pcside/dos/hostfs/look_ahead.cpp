@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -35,6 +36,11 @@ struct LookedAhead {
   std::string name;
   std::unordered_map<std::string, Entry> entries;
   size_t taken = 0;
+  // The folder's names as read, each ended by a NUL and followed by its
+  // entry type; kept when all were read from a folder that was settled.
+  FolderStamp stamp;
+  std::string names;
+  bool namesHold = false;
 };
 
 LookedAhead& looked() {
@@ -73,6 +79,9 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
   l.hostDir = hostDir;
   l.key = FolderKey{static_cast<uint64_t>(folder.st_dev), static_cast<uint64_t>(folder.st_ino)};
   l.name = name;
+  // The stamp is taken first, as a read of the folder takes it.
+  l.stamp = stampOf(folder);
+  bool settled = settledNow(l.stamp, hostDir), allRead = false;
   unsigned sinceLook = 0;
   while (l.entries.size() < kMostEntries) {
     if (++sinceLook == kEntriesPerLook) {
@@ -80,14 +89,35 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
       if (!goOn()) break;
     }
     const dirent* d = readdir(dir);
-    if (!d) break;
+    if (!d) {
+      allRead = true;
+      break;
+    }
     const char* hostName = d->d_name;
     if (hostName[0] == '.' && (hostName[1] == 0 || (hostName[1] == '.' && hostName[2] == 0))) continue;
+    l.names.append(hostName).push_back('\0');
+    l.names.push_back(static_cast<char>(d->d_type));
     Entry e;
     if (readEntry(fd, hostDir, hostName, name, e)) l.entries.emplace(hostName, std::move(e));
   }
   closedir(dir);
-  if (l.entries.empty()) forgetLookAhead();
+  l.namesHold = allRead && settled;
+  if (!l.namesHold) std::string().swap(l.names);
+  if (l.entries.empty() && !l.namesHold) forgetLookAhead();
+}
+
+bool takeNamesReadAhead(const std::string& hostDir, const FolderStamp& now,
+                        const std::function<void(std::string_view name, unsigned char type)>& take) {
+  LookedAhead& l = looked();
+  if (!l.namesHold || l.hostDir != hostDir || !(l.stamp == now)) return false;
+  for (size_t at = 0; at < l.names.size();) {
+    std::string_view name(l.names.data() + at);
+    take(name, static_cast<unsigned char>(l.names[at + name.size() + 1]));
+    at += name.size() + 2;
+  }
+  l.namesHold = false;
+  std::string().swap(l.names);
+  return true;
 }
 
 bool lookedAhead(const std::string& hostDir, const FolderKey& key, const char* hostName, const char* name,
