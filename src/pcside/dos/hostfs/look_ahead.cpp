@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -17,8 +18,10 @@ namespace {
 // A folder's first screenful and more; a bigger folder's other entries are
 // read as they are searched.
 constexpr size_t kMostEntries = 512;
-// How many entries are read between two looks at goOn.
+// How many entries are read between two looks at goOn, at most, and how
+// long: on a slow share, a few entries take long already.
 constexpr unsigned kEntriesPerLook = 8;
+constexpr auto kTimePerLook = std::chrono::microseconds(50);
 // Values are a few dozen bytes; a bigger one is read when asked for.
 constexpr size_t kLongestValue = 128;
 
@@ -83,10 +86,12 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
   l.stamp = stampOf(folder);
   bool settled = settledNow(l.stamp, hostDir), allRead = false;
   unsigned sinceLook = 0;
+  auto lookedAt = std::chrono::steady_clock::now();
   while (l.entries.size() < kMostEntries) {
-    if (++sinceLook == kEntriesPerLook) {
+    if (++sinceLook == kEntriesPerLook || std::chrono::steady_clock::now() - lookedAt >= kTimePerLook) {
       sinceLook = 0;
       if (!goOn()) break;
+      lookedAt = std::chrono::steady_clock::now();
     }
     const dirent* d = readdir(dir);
     if (!d) {
