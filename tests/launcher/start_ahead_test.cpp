@@ -241,9 +241,16 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, lines) << "each file with its attributes";
     // The launcher names the start directory before it sends the go-ahead.
-    int named = t.firstIndexOf("\"PCSIDE-LOOK-AHEAD\\0" + sub + "\\0\""), goAhead = t.firstIndexOf("PCSIDE-GO-AHEAD");
+    int named = -1, goAhead = -1, at = 0;
+    for (const std::string& call : t.callsOf[t.launcher]) {
+      if (call.rfind("sendto(", 0) == 0 && named < 0 &&
+          call.find("\"PCSIDE-LOOK-AHEAD\\0" + sub + "\\0\"") != std::string::npos)
+        named = at;
+      if (call.rfind("sendto(", 0) == 0 && goAhead < 0 && call.find("PCSIDE-GO-AHEAD") != std::string::npos)
+        goAhead = at;
+      ++at;
+    }
     ASSERT_GE(named, 0) << "the start directory is named";
-    EXPECT_EQ(t.order[named].rfind(t.launcher + " sendto(", 0), 0u) << t.order[named];
     EXPECT_LT(named, goAhead);
     std::string program = t.processOf(programs + "/LIST");
     ASSERT_FALSE(program.empty());
