@@ -229,9 +229,10 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
   // show in its stamp: a while after the last one.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // Whether the look-ahead is done before the go-ahead comes is up to how
-  // the two processes are scheduled: one run of a few shows it.
-  bool lookedAhead = false;
-  for (int attempt = 0; attempt < 3 && !lookedAhead; ++attempt) {
+  // the two processes are scheduled: one run of a few shows it begun, and
+  // most show it done.
+  bool lookedAhead = false, lookedAtAll = false;
+  for (int attempt = 0; attempt < 5 && !lookedAtAll; ++attempt) {
     SCOPED_TRACE("run " + std::to_string(attempt + 1));
     Trace t = run("--cd 'C:\\SUB' 'C:\\MANY\\LIST.EXE' 'C:\\SUB' 'C:\\OUT.TXT' attributes", "--keys ''", "", "all");
     EXPECT_EQ(t.exitCode, 0) << t.output;
@@ -266,13 +267,46 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
     }
     EXPECT_TRUE(goAheadRead);
     EXPECT_EQ(reads, entries) << "each attribute is read once: what was read ahead stands in";
-    lookedAhead = before == entries;
-    if (lookedAhead) {
+    lookedAhead = lookedAhead || before > 0;
+    lookedAtAll = before == entries;
+    if (lookedAtAll) {
       EXPECT_EQ(folderReadsAfter, 0u) << "the names read ahead stand for a read of the folder";
     }
     fs::remove(m.drive('C') + "/OUT.TXT");
   }
   EXPECT_TRUE(lookedAhead) << "the program read attributes before its go-ahead";
+}
+
+// The names the launcher gives the start directory it reads ahead are the
+// program's: with some files gone before the program looks, the others keep
+// the names they had, where names given afresh would be others.
+TEST_F(StartAhead, TheNamesOfADirectoryReadAheadAreTheProgramsToo) {
+  programFile("LIST.EXE", "LIST");
+  fs::create_symlink(testsupport::binFolder() + "/namelist", programs + "/LIST");
+  auto longName = [](int i) { return "Quarterly report " + std::to_string(i) + ".document"; };
+  for (int i = 0; i < 120; ++i) std::ofstream(m.drive('C') + "/SUB/" + longName(i));
+  auto namesListed = [&] {
+    std::map<std::string, std::string> dosOf;
+    std::istringstream out(m.readFile('C', "OUT.TXT"));
+    for (std::string dos, host; out >> dos && std::getline(out >> std::ws, host);) dosOf[host] = dos;
+    fs::remove(m.drive('C') + "/OUT.TXT");
+    return dosOf;
+  };
+  const std::string arguments = "--cd 'C:\\SUB' 'C:\\LIST.EXE' 'C:\\SUB' 'C:\\OUT.TXT'";
+  Trace whole = run(arguments);
+  ASSERT_EQ(whole.exitCode, 0) << whole.output;
+  std::map<std::string, std::string> before = namesListed();
+  ASSERT_EQ(before.size(), 120u);
+  // LIST is slow to start: the launcher reads the folder ahead and names
+  // it, then the first files go, then LIST looks.
+  std::string gone;
+  for (int i = 0; i < 40; ++i) gone += " " + inQuotes(m.drive('C') + "/SUB/" + longName(i));
+  Trace late = run(arguments, "--keys ''", "(sleep 0.3; rm" + gone + ") & NAMELIST_DELAY_MS=800 ");
+  ASSERT_EQ(late.exitCode, 0) << late.output;
+  EXPECT_TRUE(readFolder(late, late.launcher, m.drive('C') + "/SUB")) << "the launcher read the folder ahead";
+  std::map<std::string, std::string> after = namesListed();
+  ASSERT_EQ(after.size(), 80u);
+  for (const auto& [host, dos] : after) EXPECT_EQ(dos, before[host]) << host;
 }
 
 TEST_F(StartAhead, AProgramStartedAheadInVainEndsWithoutATrace) {

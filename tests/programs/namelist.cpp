@@ -2,8 +2,12 @@
 // names and writes one line per file, "DOSNAME hostname", to the DOS file
 // its second word names. The names it gives are the machine's to keep.
 // A third word "attributes" lists hidden and system files too, each line
-// followed by the attribute byte in hex.
+// followed by the attribute byte in hex. NAMELIST_DELAY_MS makes it slow to
+// start.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -11,6 +15,8 @@
 #include "pcside/runtime.h"
 
 int main(int argc, char** argv) {
+  // A slow start, when a test asks for one: before the runtime begins.
+  if (const char* ms = std::getenv("NAMELIST_DELAY_MS")) usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
   return pcside::runProgram(argc, argv, [](const std::string& tail) {
     namespace dos = pcside::dos;
     std::istringstream words(tail);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pcside/dos/hostfs/short_name_memory.h"
 #include "pcside/dos/start_ahead.h"
 #include "pcside/machine.h"
 
@@ -101,6 +102,8 @@ std::vector<std::string> childEnvironment(const std::string& tail, const std::ve
 }
 
 int spawnChild(const SpawnRequest& request, pid_t& pid) {
+  // What this program named, the child is to name alike.
+  hostfs::flushGivenNames();
   if (pid_t ahead = takeStartedAhead(request)) {
     pid = ahead;
     return 0;

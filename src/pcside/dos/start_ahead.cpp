@@ -15,6 +15,7 @@
 #include "pcside/dos/dos.h"
 #include "pcside/dos/dos_paths.h"
 #include "pcside/dos/hostfs/listing_cache.h"
+#include "pcside/dos/hostfs/short_name_memory.h"
 #include "pcside/dos/image/image_paths.h"
 
 extern char** environ;
@@ -150,6 +151,7 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   // A process still starting would wait for us anyway: meanwhile we read
   // what it will look at first.
   if (!aheadIsWaiting()) readCurrentDirectoryAhead();
+  hostfs::flushGivenNames();  // what we named, the program is to name alike
   std::string message(kLead, sizeof kLead);
   message += request.folder;
   message += '\0';

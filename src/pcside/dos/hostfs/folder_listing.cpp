@@ -246,7 +246,7 @@ bool readListing(const std::string& hostDir, const std::string& rootReal, Listin
   for (const Seen& s : seen) hostNames.push_back(view(s));
   std::vector<std::string> dosNames = assignDosNames(
       hostNames, rememberedNames(stamp.key),
-      [&](std::string_view host, const std::string& dos) { rememberName(stamp.key, std::string(host), dos); });
+      [&](std::string_view host, const std::string& dos) { rememberNameLater(stamp.key, host, dos); });
 
   listing.hostDir = hostDir;
   listing.rootReal = rootReal;

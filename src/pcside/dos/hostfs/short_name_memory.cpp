@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -152,7 +153,49 @@ bool logName(Index& i, const FolderKey& folder, const std::string& hostName, con
   return true;
 }
 
+// Names given while a folder was read, not logged yet.
+struct GivenName {
+  FolderKey folder;
+  std::string hostName, dosName;
+};
+// A few hundred at most: a big folder's are logged as they come, so that
+// they are not held twice over.
+constexpr size_t kMostGivenLater = 256;
+// Never destroyed: they are logged at exit.
+std::vector<GivenName>& givenNames() {
+  static auto* names = new std::vector<GivenName>;
+  return *names;
+}
+
+bool rememberNow(const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
+  Index& i = synced();
+  readFolder(i, folder);  // the names logged before this one come first
+  bool logged = logName(i, folder, hostName, dosName);
+  i.folders[folder].names.set(hostName, dosName);
+  return logged;
+}
+
 }  // namespace
+
+void rememberNameLater(const FolderKey& folder, std::string_view hostName, const std::string& dosName) {
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    std::atexit(flushGivenNames);
+    beforeDetach(flushGivenNames);  // they are the attached machine's names
+  }
+  std::vector<GivenName>& given = givenNames();
+  given.push_back({folder, std::string(hostName), dosName});
+  if (given.size() >= kMostGivenLater) flushGivenNames();
+}
+
+void flushGivenNames() {
+  std::vector<GivenName>& given = givenNames();
+  if (given.empty() || !machineAttached()) return;
+  std::vector<GivenName> names;
+  names.swap(given);
+  for (const GivenName& n : names) rememberNow(n.folder, n.hostName, n.dosName);
+}
 
 uint64_t powerOn() {
   MachineState& m = machine();
@@ -168,20 +211,21 @@ uint64_t powerOn() {
   return m.powerOnId;
 }
 
-void forgetReadLog() { index() = Index{}; }
+void forgetReadLog() {
+  flushGivenNames();  // as a program leaves them before the next begins
+  index() = Index{};
+}
 
 const RememberedNames& rememberedNames(const FolderKey& folder) {
   static const RememberedNames kNone;
+  flushGivenNames();
   Folder* f = readFolder(synced(), folder);
   return f ? f->names : kNone;
 }
 
 bool rememberName(const FolderKey& folder, const std::string& hostName, const std::string& dosName) {
-  Index& i = synced();
-  readFolder(i, folder);  // the names logged before this one come first
-  bool logged = logName(i, folder, hostName, dosName);
-  i.folders[folder].names.set(hostName, dosName);
-  return logged;
+  flushGivenNames();
+  return rememberNow(folder, hostName, dosName);
 }
 
 }  // namespace pcside::dos::hostfs

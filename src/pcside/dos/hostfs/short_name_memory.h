@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "pcside/dos/hostfs/remembered_names.h"
@@ -30,6 +31,14 @@ const RememberedNames& rememberedNames(const FolderKey& folder);
 // host name is that one's no longer. False when the machine's log is full
 // (the name then holds in this program only).
 bool rememberName(const FolderKey& folder, const std::string& hostName, const std::string& dosName);
+
+// The same, for a name given while a folder is read: the name is logged for
+// the programs after this one when this one next looks at the names it
+// remembers, starts another program or ends (flushGivenNames), not at once,
+// so that a small folder is shown sooner.
+void rememberNameLater(const FolderKey& folder, std::string_view hostName, const std::string& dosName);
+// Logs the names given since.
+void flushGivenNames();
 
 // A number that differs for every power-on this process has seen; caches
 // of the DOS layer start afresh when it changes.
