@@ -153,16 +153,20 @@ TEST_F(LookAhead, OnlyTheFolderAndAttributeReadAheadAreAnswered) {
 }
 
 TEST_F(LookAhead, StopsWhenToldAndReadsNothingOfAFolderThatIsNot) {
-  constexpr int kFiles = 40;
+  constexpr int kFiles = 200, kLooks = 40;  // time for all the names and some attributes
   for (int i = 0; i < kFiles; ++i) dostest::writeHost(folder + "/F" + std::to_string(i) + ".TXT");
+  waitUntilSettled();
   int looks = 0;
-  hostfs::lookAhead(folder, kName, [&] { return ++looks < 2; });
+  hostfs::lookAhead(folder, kName, [&] { return ++looks < kLooks; });
+  std::set<std::string> names;
+  EXPECT_TRUE(namesNow(names)) << "the names come first, and are kept";
+  EXPECT_EQ(names.size(), static_cast<size_t>(kFiles));
   int answered = 0;
   for (int i = 0; i < kFiles; ++i) {
     std::string name = "F" + std::to_string(i) + ".TXT";
     answered += ask(name, statOf(name)).ahead;
   }
-  EXPECT_EQ(looks, 2);
+  EXPECT_EQ(looks, kLooks);
   EXPECT_GT(answered, 0);
   EXPECT_LT(answered, kFiles) << "it stopped when told";
 

@@ -84,15 +84,20 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
   l.name = name;
   // The stamp is taken first, as a read of the folder takes it.
   l.stamp = stampOf(folder);
-  bool settled = settledNow(l.stamp, hostDir), allRead = false;
+  bool settled = settledNow(l.stamp, hostDir), allRead = false, goingOn = true;
+  // A look at goOn is a call: a few entries, or a short while, between two.
   unsigned sinceLook = 0;
   auto lookedAt = std::chrono::steady_clock::now();
-  while (l.entries.size() < kMostEntries) {
-    if (++sinceLook == kEntriesPerLook || std::chrono::steady_clock::now() - lookedAt >= kTimePerLook) {
-      sinceLook = 0;
-      if (!goOn()) break;
-      lookedAt = std::chrono::steady_clock::now();
-    }
+  auto goesOn = [&] {
+    if (++sinceLook < kEntriesPerLook && std::chrono::steady_clock::now() - lookedAt < kTimePerLook) return true;
+    sinceLook = 0;
+    goingOn = goOn();
+    lookedAt = std::chrono::steady_clock::now();
+    return goingOn;
+  };
+  // The names first, all of them (a small folder's in one read): they are
+  // kept even when there is no time for the attributes.
+  for (size_t count = 0; count <= kMostEntries && goesOn();) {
     const dirent* d = readdir(dir);
     if (!d) {
       allRead = true;
@@ -102,11 +107,16 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
     if (hostName[0] == '.' && (hostName[1] == 0 || (hostName[1] == '.' && hostName[2] == 0))) continue;
     l.names.append(hostName).push_back('\0');
     l.names.push_back(static_cast<char>(d->d_type));
+    ++count;
+  }
+  l.namesHold = allRead && settled;
+  for (size_t at = 0; goingOn && at < l.names.size() && l.entries.size() < kMostEntries && goesOn();) {
+    const char* hostName = l.names.data() + at;
+    at += std::strlen(hostName) + 2;
     Entry e;
     if (readEntry(fd, hostDir, hostName, name, e)) l.entries.emplace(hostName, std::move(e));
   }
   closedir(dir);
-  l.namesHold = allRead && settled;
   if (!l.namesHold) std::string().swap(l.names);
   if (l.entries.empty() && !l.namesHold) forgetLookAhead();
 }
