@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -348,7 +349,10 @@ struct DirectStart {
   std::string err;
 };
 
-DirectStart startDirectly(const std::string& variable, int passedFd, const std::string& message) {
+// meanwhile (when given) runs after the message is sent, before the socket is
+// closed: with the program's pid and our end of the socket.
+DirectStart startDirectly(const std::string& variable, int passedFd, const std::string& message,
+                          const std::function<void(pid_t, int)>& meanwhile = nullptr) {
   int ends[2];
   socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
   int errPipe[2];
@@ -370,6 +374,7 @@ DirectStart startDirectly(const std::string& variable, int passedFd, const std::
   close(ends[1]);
   close(errPipe[1]);
   if (!message.empty()) (void)!write(ends[0], message.data(), message.size());
+  if (meanwhile) meanwhile(pid, ends[0]);
   close(ends[0]);
   DirectStart d;
   char buf[512];
@@ -383,7 +388,7 @@ DirectStart startDirectly(const std::string& variable, int passedFd, const std::
 
 TEST(StartAheadInTheProgram, OnlyTheParentsSocketIsReadAndALetGoEndsQuietly) {
   using std::string_literals::operator""s;
-  const std::string lead = "PCSIDE-GO-AHEAD"s + '\0';
+  const std::string lead = "PCSIDE-GO-AHEAD"s + '\0', look = "PCSIDE-LOOK-AHEAD"s + '\0';
   int file = open("/dev/null", O_RDONLY | O_CLOEXEC);
   struct Case {
     const char* what;
@@ -404,6 +409,11 @@ TEST(StartAheadInTheProgram, OnlyTheParentsSocketIsReadAndALetGoEndsQuietly) {
       {"a folder that is gone", "9", -1, lead + "/nonexistent/folder" + '\0', 127, "/nonexistent/folder"},
       {"the go-ahead", "9", -1, lead + "/" + '\0' + "PCSIDE_MACHINE=/nonexistent/other" + '\0', 1,
        "cannot attach to the machine /nonexistent/other"},
+      {"a look-ahead, then let go", "9", -1, look + "/" + '\0', 0, ""},
+      {"a look-ahead, then the go-ahead", "9", -1,
+       look + "/" + '\0' + lead + "/" + '\0' + "PCSIDE_MACHINE=/nonexistent/other" + '\0', 1,
+       "cannot attach to the machine /nonexistent/other"},
+      {"a damaged look-ahead", "9", -1, look + "/nowhere", 127, "start-up message from the launcher is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -413,6 +423,30 @@ TEST(StartAheadInTheProgram, OnlyTheParentsSocketIsReadAndALetGoEndsQuietly) {
     else EXPECT_EQ(d.err, "");
   }
   close(file);
+}
+
+int threadsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return 0;
+}
+
+// A program that waits for its go-ahead starts its frame thread meanwhile,
+// so that its first frame need not: also when a look-ahead came first.
+TEST(StartAheadInTheProgram, WhileItWaitsItStartsItsFrameThread) {
+  using std::string_literals::operator""s;
+  int threads = 0;
+  DirectStart d = startDirectly("9", -1, "PCSIDE-LOOK-AHEAD"s + '\0' + "/nonexistent" + '\0', [&](pid_t pid, int socket) {
+    char said = 0;
+    ASSERT_EQ(read(socket, &said, 1), 1) << "it says it waits";
+    for (int i = 0; i < 200 && threads < 2; ++i) {
+      threads = threadsOf(pid);
+      if (threads < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  EXPECT_EQ(threads, 2);
+  EXPECT_EQ(d.exitCode, 0) << d.err;
 }
 
 }  // namespace

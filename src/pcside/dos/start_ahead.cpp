@@ -55,6 +55,13 @@ bool nothingCame(int fd) {
   return poll(&come, 1, 0) == 0;
 }
 
+// Whether the go-ahead has come, or begun to (a look-ahead before it has not).
+bool goAheadCame(int fd) {
+  char head[sizeof kLead];
+  ssize_t n = recv(fd, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+  return n > 0 && std::memcmp(head, kLead, static_cast<size_t>(n)) == 0;
+}
+
 // A look-ahead at the front of what was read, once it is all there, is
 // taken off it and followed while nothing else comes.
 void takeLookAhead(int fd, std::string& bytes) {
@@ -205,7 +212,7 @@ void awaitGoAhead(const char* programName, void (*whileWaiting)()) {
     return;
   }
   send(static_cast<int>(fd), "W", 1, MSG_NOSIGNAL);  // waiting: the launcher need not read ahead for us
-  if (whileWaiting && nothingCame(static_cast<int>(fd))) whileWaiting();
+  if (whileWaiting && !goAheadCame(static_cast<int>(fd))) whileWaiting();
   std::string message;
   bool read = readAll(static_cast<int>(fd), message);
   close(static_cast<int>(fd));
