@@ -1,5 +1,6 @@
 // pcside run: power on, start a program, end with its exit code.
 #include <fcntl.h>
+#include <limits.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,15 +36,48 @@ namespace {
 
 constexpr int kCannotStart = 127;
 
-// What an abrupt end (a signal passed on to the program, a damaged
-// machine) must not leave behind.
+// What an abrupt end (a signal, a damaged machine) must not leave behind:
+// plain arrays, which a handler may read to the last moment of the process.
 struct RunFiles {
-  std::string folder, machineFile;
+  char marker[PATH_MAX + 16];
+  char machineFile[PATH_MAX];
 } g_run;
 
+// A path too long to keep is kept as none (never a part of it).
+void keepPath(char* to, size_t room, const std::string& path) {
+  to[0] = '\0';
+  if (path.size() < room) std::memcpy(to, path.c_str(), path.size() + 1);
+}
+
+void keepRunFiles(const std::string& marker, const std::string& machineFile) {
+  keepPath(g_run.marker, sizeof g_run.marker, marker);
+  keepPath(g_run.machineFile, sizeof g_run.machineFile, machineFile);
+}
+
+// Safe in a signal handler: the paths are set before any handler is.
 void removeRunFiles() {
-  releaseMarkerOf(g_run.folder);
-  unlink(g_run.machineFile.c_str());
+  if (g_run.marker[0]) releaseMarkerAt(g_run.marker);
+  if (g_run.machineFile[0]) unlink(g_run.machineFile);
+}
+
+// An ending signal while no program runs (the machine boots, or the program
+// has ended and the launcher is on its way out): the run's files go, then
+// the signal ends the launcher as it would have. While a program runs, the
+// signal is passed on to it instead (child_signals.h).
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void onEndingSignal(int sig) {
+  removeRunFiles();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered once this handler returns
+}
+
+void endRunFilesWithAnySignal() {
+  struct sigaction sa {};
+  sa.sa_handler = onEndingSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : kEndingSignals) sigaddset(&sa.sa_mask, sig);
+  for (int sig : kEndingSignals) sigaction(sig, &sa, nullptr);
 }
 
 std::string currentFolder() {
@@ -89,7 +123,7 @@ bool keyScriptOf(const Invocation& inv, bool& haveKeys, std::string& keys) {
 int startProgram(const std::string& program, const std::string& tail) {
   // A program started ahead may look at its directory while we go on.
   pcside::dos::sendLookAhead();
-  std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
+  auto interrupt = std::signal(SIGINT, SIG_IGN);  // the program handles its own keys
   int exitCode = 0;
   const std::string machineFolder = pcside::machine().machineFolder;
   const long printerLog = pcside::printer::failureLogMark(machineFolder);
@@ -100,7 +134,7 @@ int startProgram(const std::string& program, const std::string& tail) {
   if (pcside::dos::hasStartedAhead()) pcside::dos::prepareDiskSpace(0);
   else pcside::dos::prepareDiskSpaceForChild(0);
   int dosErr = pcside::dos::exec(program, tail, exitCode);
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGINT, interrupt);
   // Every program of the run has ended: what a dead one left spooled is its job.
   pcside::printer::handOnAbandonedJobs(pcside::printer::printerTargetOf(pcside::machine()));
   pcside::printer::reportFailuresSince(machineFolder, printerLog, stderr);
@@ -220,8 +254,9 @@ int run(const Invocation& inv) {
   RunningMarker marker(folder, machineFile);
   MachineFileGuard machineGuard(machineFile);  // let go before the marker is
   if (!marker.claimed()) return kExitFailed;
-  g_run = {folder, machineFile};
+  keepRunFiles(runningMarker(folder), machineFile);
   pcside::atAbruptEnd(removeRunFiles);
+  endRunFilesWithAnySignal();
   std::string err = pcside::bootMachine(folder, machineFile, &settings);
   if (!err.empty()) {
     std::fprintf(stderr, "%s\n", err.c_str());

@@ -26,10 +26,6 @@ bool createMarker(const std::string& path, const std::string& text) {
   return ok;
 }
 
-bool ours(const std::string& path) {
-  std::string text;
-  return readWholeFile(path, text) && markerPid(text) == static_cast<long>(getpid());
-}
 
 }  // namespace
 
@@ -70,12 +66,23 @@ RunningMarker::RunningMarker(const std::string& folder, const std::string& machi
 }
 
 RunningMarker::~RunningMarker() {
-  if (claimed_ && ours(path_)) unlink(path_.c_str());
+  if (claimed_) releaseMarkerAt(path_.c_str());
 }
 
-void releaseMarkerOf(const std::string& folder) {
-  std::string path = runningMarker(folder);
-  if (ours(path)) unlink(path.c_str());
+void releaseMarkerAt(const char* path) {
+  // Plain calls only: this runs in a signal handler too.
+  char text[4096];
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return;
+  text[n] = '\0';
+  const char* line = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(n)));
+  if (!line) return;
+  long pid = 0;
+  for (const char* c = line + 1; *c >= '0' && *c <= '9'; ++c) pid = pid * 10 + (*c - '0');
+  if (pid == static_cast<long>(getpid())) unlink(path);
 }
 
 }  // namespace launcher

@@ -26,8 +26,8 @@ class RunningMarker {
 // The pid a marker's text names (0: none).
 long markerPid(const std::string& text);
 
-// Removes the marker of the folder if it names this process (for an
-// abrupt end: see pcside/abrupt_end.h).
-void releaseMarkerOf(const std::string& folder);
+// Removes the marker at path if it names this process. Safe in a signal
+// handler (an abrupt end: see pcside/abrupt_end.h).
+void releaseMarkerAt(const char* path);
 
 }  // namespace launcher

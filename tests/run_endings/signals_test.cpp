@@ -4,12 +4,16 @@
 // neither the machine file nor the folder's marker.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "support/pty_run.h"
 #include "support/run_fixture.h"
@@ -77,6 +81,30 @@ TEST_F(RunEnds, ASignalToTheLauncherReachesAChildOfTheProgramToo) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   expectNothingLeft(run, machineFile);
   EXPECT_EQ(run.modes(), run.modesBefore());
+}
+
+// After the program has ended the launcher still has the run's files: here
+// it waits to write the screen dump into a pipe nobody reads yet. An ending
+// signal then still takes the machine file and the marker with it.
+TEST_F(RunEnds, AnEndingSignalAfterTheProgramEndedLeavesNothingOfTheRun) {
+  const std::string dump = machineFolder() + "/dump.fifo";
+  ASSERT_EQ(mkfifo(dump.c_str(), 0600), 0);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    testsupport::PtyRun run;
+    ASSERT_TRUE(run.start(launch({"--dump", dump, "C:\\KEYECHO.EXE"}), terminalEnv()));
+    ASSERT_TRUE(run.waitFor("KEYECHO: keys as BIOS codes"));
+    std::string machineFile = runningMachineFile();
+    ASSERT_TRUE(fs::exists(machineFile));
+    run.send("\x11");  // Ctrl+Q: KEYECHO ends
+    for (int i = 0; i < 500 && programOf(run) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(programOf(run), 0) << "the program ended";
+    ASSERT_TRUE(fs::exists(machineFile)) << "the launcher waits for its dump's reader";
+    kill(run.pid(), sig);
+    int status = run.waitExit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    expectNothingLeft(run, machineFile);
+  }
 }
 
 TEST_F(RunEnds, AHungUpTerminalEndsTheWholeRun) {

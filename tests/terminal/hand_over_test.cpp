@@ -33,12 +33,13 @@ class HandOver : public ::testing::Test {
   void TearDown() override {
     if (pid_ > 0) {
       // Ended as a user ends it, so that it removes its machine file; killed
-      // only if it does not end.
+      // only if it does not end. What it writes as it ends is read, so that
+      // a full terminal does not hold it.
       kill(pid_, SIGTERM);
       bool ended = false;
       for (int i = 0; i < 200 && !ended; ++i) {
         ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
-        if (!ended) usleep(10000);
+        if (!ended) readSome(10);
       }
       if (!ended) {
         kill(pid_, SIGKILL);
