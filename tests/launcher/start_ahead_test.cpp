@@ -196,9 +196,9 @@ bool readsAttribute(const std::string& call) {
   return call.rfind("syscall_0x1d0(", 0) == 0 || call.rfind("getxattrat(", 0) == 0;
 }
 
-// While the program waits for its go-ahead, it reads the stored attributes
-// of the files of its start directory, which the launcher names as soon as it
-// knows it; its first search there reads no attribute again.
+// While the program waits for its go-ahead, it reads the names and the
+// stored attributes of the files of its start directory, which the launcher
+// names as soon as it knows it; its first search there reads neither again.
 TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) {
   // The program's own folder is big: the launcher takes a while to find the
   // program's file in it, after it has named the start directory.
@@ -207,10 +207,9 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
   programFile("MANY/LIST.EXE", "LIST");
   fs::create_symlink(testsupport::binFolder() + "/namelist", programs + "/LIST");
   std::string sub = m.drive('C') + "/SUB";
-  std::string expected;
   struct Stored {
     const char* name;
-    const char* value;  // user.DOSATTRIB ("": none)
+    const char* value;  // user.DOSATTRIB
     const char* attribute;
   } files[] = {{"HIDDEN.TXT", "0x2", "02"}, {"SYSTEM.TXT", "0x24", "24"}, {"READONLY.TXT", "0x1", "01"}};
   for (const Stored& f : files) {

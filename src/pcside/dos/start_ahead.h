@@ -30,7 +30,8 @@ pid_t takeStartedAhead(const SpawnRequest& request);
 
 // Tells a process started ahead the host folder of the current DOS
 // directory, where its first look most likely goes: while it waits for the
-// go-ahead, it reads the stored attributes of the entries there.
+// go-ahead, it reads the names there and the stored attributes of the
+// entries.
 void sendLookAhead();
 
 // Whether a process started ahead waits to be taken or let go.

@@ -65,6 +65,14 @@ bool readEntry(int folderFd, const std::string& hostDir, const char* hostName, c
   return true;
 }
 
+// The name in `names` at `at`, with its entry type; `at` moves past both.
+std::string_view nextName(const std::string& names, size_t& at, unsigned char& type) {
+  std::string_view name(names.data() + at);
+  type = static_cast<unsigned char>(names[at + name.size() + 1]);
+  at += name.size() + 2;
+  return name;
+}
+
 }  // namespace
 
 void lookAhead(const std::string& hostDir, const char* name, const std::function<bool()>& goOn) {
@@ -110,8 +118,8 @@ void lookAhead(const std::string& hostDir, const char* name, const std::function
   }
   l.namesHold = allRead && settled;
   for (size_t at = 0; goingOn && at < l.names.size() && l.entries.size() < kMostEntries && goesOn();) {
-    const char* hostName = l.names.data() + at;
-    at += std::strlen(hostName) + 2;
+    unsigned char type = 0;
+    const char* hostName = nextName(l.names, at, type).data();
     Entry e;
     if (readEntry(fd, hostDir, hostName, name, e)) l.entries.emplace(hostName, std::move(e));
   }
@@ -125,9 +133,9 @@ bool takeNamesReadAhead(const std::string& hostDir, const FolderStamp& now,
   LookedAhead& l = looked();
   if (!l.namesHold || l.hostDir != hostDir || !(l.stamp == now)) return false;
   for (size_t at = 0; at < l.names.size();) {
-    std::string_view name(l.names.data() + at);
-    take(name, static_cast<unsigned char>(l.names[at + name.size() + 1]));
-    at += name.size() + 2;
+    unsigned char type = 0;
+    std::string_view name = nextName(l.names, at, type);
+    take(name, type);
   }
   l.namesHold = false;
   std::string().swap(l.names);
