@@ -127,10 +127,10 @@ TEST_F(WalkAheadOfTheProgram, WhatTheProgramChangesFirstIsCounted) {
   }
 }
 
-// A program started ahead of its machine is starting already when the
-// launcher would begin the walk: it is begun before the program gets its
-// go-ahead, and the figure is as right.
-TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsBeforeItsGoAhead) {
+// A program started ahead of its machine gets its go-ahead first: the walk's
+// thread, which takes a while to start, would hold it up. The walk begins
+// right after, and the figure is as right.
+TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsOnceItHasItsGoAhead) {
   struct Case {
     const char* what;
     const char* tail;
@@ -150,7 +150,7 @@ TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsBeforeItsGoAhe
     }
     ASSERT_GT(r.goAheadAt, 0) << "the program was started ahead";
     EXPECT_GT(r.threadAt, 0);
-    EXPECT_LT(r.threadAt, r.goAheadAt) << "the walk's thread begins before the go-ahead";
+    EXPECT_GT(r.threadAt, r.goAheadAt) << "the walk's thread begins after the go-ahead";
     fs::remove(m.drive('A') + "/ROOT.DAT");
     if (!fs::exists(m.drive('A') + "/DEEP/GONE.TXT")) m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
   }

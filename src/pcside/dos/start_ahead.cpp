@@ -186,8 +186,6 @@ void sendLookAhead() {
   sendAll(g_ahead.socket, message);  // should it fail, so does the go-ahead
 }
 
-bool hasStartedAhead() { return g_ahead.pid != 0; }
-
 void dropStartedAhead() {
   if (g_ahead.pid == 0) return;
   close(g_ahead.socket);  // the end of the stream with nothing said: it ends

@@ -34,9 +34,6 @@ pid_t takeStartedAhead(const SpawnRequest& request);
 // entries.
 void sendLookAhead();
 
-// Whether a process started ahead waits to be taken or let go.
-bool hasStartedAhead();
-
 // Lets a process started ahead go, if there is one, and waits for its end.
 void dropStartedAhead();
 
