@@ -9,11 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "pcside/dos/dos.h"
 #include "pcside/dos/image/image_lock.h"
+#include "pcside/host_file.h"
 #include "pcside/machine.h"
 #include "pcside/machine_ini.h"
 
@@ -21,14 +20,12 @@ namespace pcside {
 
 std::string bootMachine(const std::string& folder, const std::string& machineFile, MachineSettings* out) {
   std::string iniPath = folder + "/machine.ini";
-  std::ifstream in(iniPath, std::ios::binary);
-  if (!in) return iniPath + ": cannot be read (" + std::strerror(errno) + ")";
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!readHostFile(iniPath, text)) return iniPath + ": cannot be read (" + std::strerror(errno) + ")";
   char real[PATH_MAX];
   std::string base = realpath(folder.c_str(), real) ? std::string(real) : folder;
   MachineSettings settings;
-  std::string err = parseMachineIni(text.str(), base, iniPath, settings);
+  std::string err = parseMachineIni(text, base, iniPath, settings);
   if (!err.empty()) return err;
   for (const DriveSetting& d : settings.drives)
     if (!dos::rootAllowed(d.path))

@@ -5,7 +5,7 @@
 
 namespace pcside {
 
-// False (errno set) when the file cannot be opened.
+// False (errno set) when the file cannot be opened or read.
 bool readHostFile(const std::string& path, std::string& bytes);
 
 }  // namespace pcside

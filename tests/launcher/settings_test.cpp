@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "pcside/boot.h"
@@ -54,6 +55,31 @@ TEST(MachineIni, SystemFoldersCannotBeDrives) {
   std::string err = pcside::bootMachine(folder, folder + "/m.bin");
   EXPECT_EQ(err, folder + "/machine.ini: drive C: may not be the system folder /etc");
   EXPECT_FALSE(std::filesystem::exists(folder + "/m.bin"));
+  std::filesystem::remove_all(folder);
+}
+
+// A machine.ini that cannot be read says why, and no machine is made: a
+// folder in its place is not taken for an empty file.
+TEST(MachineIni, AnUnreadableOneIsReportedWithItsReason) {
+  char dir[] = "/tmp/pcside-ini-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string folder = dir;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"missing", [] {}, "No such file or directory"},
+      {"a folder", [&] { std::filesystem::create_directory(folder + "/machine.ini"); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder + "/machine.ini");
+    c.make();
+    std::string err = pcside::bootMachine(folder, folder + "/m.bin");
+    EXPECT_EQ(err, folder + "/machine.ini: cannot be read (" + c.reason + ")");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/m.bin"));
+  }
   std::filesystem::remove_all(folder);
 }
 
