@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -49,9 +50,10 @@ class WalkAheadOfTheProgram : public ::testing::Test {
     std::string line;
     std::set<std::string> walkers;
     std::string launcher;
-    // In the launcher: the line where it started a thread, and the one
-    // where it sent a program started ahead its go-ahead (0: none).
-    int threadAt = 0, goAheadAt = 0;
+    // In the launcher: the line where it started a thread, the one where
+    // it sent a program started ahead its go-ahead, and the first where it
+    // looked at a file of A:\BULK (0: none); how many of those it looked at.
+    int threadAt = 0, goAheadAt = 0, walkAt = 0, bulkLooks = 0;
   };
   Run run(const std::string& tail, const std::string& program = "C:\\SPACE.EXE") {
     std::string dump = m.folder() + "/end.txt", log = m.folder() + "/strace.log", out;
@@ -69,6 +71,7 @@ class WalkAheadOfTheProgram : public ::testing::Test {
     // Each traced task is shown with its process's name (-Y): a thread of
     // the launcher is "pcside", whenever it started.
     std::ifstream in(log);
+    const std::regex bulkFile("newfstatat\\(\\d+, \"F\\d+\\.TXT\"");
     int at = 0;
     for (std::string line; std::getline(in, line);) {
       ++at;
@@ -80,8 +83,11 @@ class WalkAheadOfTheProgram : public ::testing::Test {
       if (launcher && !r.threadAt && line.find("CLONE_THREAD") != std::string::npos) r.threadAt = at;
       if (launcher && line.find("sendto(") != std::string::npos && line.find("PCSIDE-GO-AHEAD") != std::string::npos)
         r.goAheadAt = at;
-      if (line.find("\"F0.TXT\"") != std::string::npos || line.find("/BULK/F0.TXT\"") != std::string::npos)
+      if (line.find("\"F0.TXT\"") != std::string::npos || line.find("/BULK/F0.TXT\"") != std::string::npos) {
         r.walkers.insert(process);
+        if (launcher && !r.walkAt) r.walkAt = at;
+      }
+      if (launcher && std::regex_search(line, bulkFile)) ++r.bulkLooks;
     }
     return r;
   }
@@ -127,9 +133,9 @@ TEST_F(WalkAheadOfTheProgram, WhatTheProgramChangesFirstIsCounted) {
   }
 }
 
-// A program started ahead of its machine gets its go-ahead first: the walk's
-// thread, which takes a while to start, would hold it up. The walk begins
-// right after, and the figure is as right.
+// A program started ahead of its machine gets its go-ahead first. The
+// launcher then walks on its own thread (a thread of its own would take a
+// while to start), and the figure is as right.
 TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsOnceItHasItsGoAhead) {
   struct Case {
     const char* what;
@@ -149,11 +155,24 @@ TEST_F(WalkAheadOfTheProgram, ForAProgramStartedAheadTheWalkBeginsOnceItHasItsGo
       EXPECT_EQ(r.walkers, std::set<std::string>{r.launcher}) << "the walk is the launcher's alone";
     }
     ASSERT_GT(r.goAheadAt, 0) << "the program was started ahead";
-    EXPECT_GT(r.threadAt, 0);
-    EXPECT_GT(r.threadAt, r.goAheadAt) << "the walk's thread begins after the go-ahead";
+    EXPECT_EQ(r.threadAt, 0) << "the launcher walks on its own thread";
+    if (c.walkTaken) {
+      EXPECT_GT(r.walkAt, r.goAheadAt) << "the walk begins after the go-ahead";
+    }
     fs::remove(m.drive('A') + "/ROOT.DAT");
     if (!fs::exists(m.drive('A') + "/DEEP/GONE.TXT")) m.writeFile('A', "DEEP/GONE.TXT", std::string(3000, 'g'));
   }
+}
+
+// A program that ends at once ends the launcher's walk too: the launcher is
+// not kept walking a big drive for a figure nobody asks for.
+TEST_F(WalkAheadOfTheProgram, AProgramThatEndsAtOnceStopsTheWalk) {
+  constexpr int kManyFiles = 4000;
+  for (int i = kBulkFiles; i < kManyFiles; ++i) m.writeFile('A', "BULK/F" + std::to_string(i) + ".TXT", "b");
+  Run r = run("", "C:\\AHEAD\\SPACE.EXE");
+  ASSERT_GT(r.goAheadAt, 0) << "the program was started ahead";
+  // It may even have ended before the walk began.
+  EXPECT_LT(r.bulkLooks, kManyFiles) << "the walk stopped when the program ended";
 }
 
 }  // namespace

@@ -83,11 +83,9 @@ int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, 
   {
     ChildSignals signals;
     err = spawnChild(request, pid);
-    hostfs::childStarted(err == 0);  // a walk ahead of it goes on while it starts
-    if (err == 0) {
-      signals.started(pid);
-      exitCode = waitChild(pid);
-    }
+    if (err == 0) signals.started(pid);
+    hostfs::childStarted(err == 0 ? pid : 0);  // a walk ahead of it goes on while it starts
+    if (err == 0) exitCode = waitChild(pid);
     ending = signals.received();
   }
   if (ending) endBySignal(ending);
@@ -111,7 +109,7 @@ int startAndWait(const std::string& program, const std::string& dosPath, const s
     request.arguments.push_back(std::move(w));
   if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
   if (hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, terminal::ChildTerminal::Host, exitCode);
-  hostfs::childStarted(false);  // a walk ahead is for a program of ours on the terminal
+  hostfs::childStarted(0);  // a walk ahead is for a program of ours on the terminal
   int err = hostrun::runOnScreen(request, exitCode);
   if (!machineFileIntact()) endForDamagedMachine();
   return err == 0 ? kOk : spawnError(err);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -227,6 +228,32 @@ void beginClaimedWalk() {
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+std::atomic<bool>* g_stopOnChildEnd = nullptr;
+void stopOnChildEnd(int) {
+  if (g_stopOnChildEnd) g_stopOnChildEnd->store(true);
+}
+
+// A caller that only waits for its child walks on its own thread: a thread
+// would take about as long to start as a hundred files take to walk. The
+// child's end stops the walk, so that the caller is not kept from its end.
+void walkWhileChildRuns(pid_t child) {
+  AheadThread& t = aheadThread();
+  g_stopOnChildEnd = &t.stop;
+  struct sigaction stop {}, before {};
+  stop.sa_handler = stopOnChildEnd;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &stop, &before);
+  siginfo_t info{};
+  // Ended before the handler was there: no signal will come.
+  if (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+    t.stop.store(true);
+  walkClaimed(&machine().walkAhead, t.root, t.clusterBytes);
+  sigaction(SIGCHLD, &before, nullptr);
+  g_stopOnChildEnd = nullptr;
+  t.stop.store(false);
+}
+
 }  // namespace
 
 uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes) { return walkRoot(drive.rootReal, clusterBytes); }
@@ -260,15 +287,12 @@ void walkAheadOfChild(const Drive& drive, uint64_t clusterBytes) {
   if (claimWalkAhead(drive, clusterBytes)) aheadThread().forChild = true;
 }
 
-void childStarted(bool started) {
+void childStarted(pid_t child) {
   AheadThread& t = aheadThread();
   if (!t.forChild) return;
-  if (started) {
-    beginClaimedWalk();
-  } else {
-    t.forChild = false;
-    setState(machine().walkAhead, kNoWalk);
-  }
+  if (child > 0) walkWhileChildRuns(child);
+  t.forChild = false;
+  if (child <= 0) setState(machine().walkAhead, kNoWalk);
 }
 
 void childEnded() {

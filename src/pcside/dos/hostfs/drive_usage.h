@@ -3,6 +3,8 @@
 // a walk at most every few seconds catches what the host changed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "pcside/dos/drive_table.h"
@@ -34,12 +36,14 @@ uint64_t walkUsedBytes(const Drive& drive, uint64_t clusterBytes);
 // change, no child program's end) and the root is as it was when it
 // started; otherwise usedBytes walks again. One walk ahead at a time.
 void walkAhead(const Drive& drive, uint64_t clusterBytes);
-// The same walk, begun once the next child program has started (childStarted).
+// The same walk, for the next child program: childStarted walks it on the
+// caller's thread, while the child starts.
 void walkAheadOfChild(const Drive& drive, uint64_t clusterBytes);
 
-// Around a child program: whether it started; that it ended (it may have
-// changed any drive).
-void childStarted(bool started);
+// Around a child program: that it started (its pid; 0: it did not), which
+// walks what walkAheadOfChild claimed, stopping early should the child end
+// first; that it ended (it may have changed any drive).
+void childStarted(pid_t child);
 void childEnded();
 
 }  // namespace pcside::dos::hostfs
