@@ -225,6 +225,14 @@ std::string folderOnC(const DemoMachine& m, const std::string& name, int count) 
   return folder;
 }
 
+// Milliseconds from start to the first frame showing `shows` (-1: none).
+double msToFirstFrame(const std::vector<std::string>& argv, const std::string& folder, const std::string& shows) {
+  auto started = Clock::now();
+  PtyProgram p(argv, folder);
+  if (!p.waitFor(shows)) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+}
+
 // The time from start to the first frame showing the folder's list.
 void firstFrame(benchmark::State& state, const std::function<std::vector<std::string>(const std::string&)>& command,
                 const std::string& shows, const std::string& needs) {
@@ -232,6 +240,9 @@ void firstFrame(benchmark::State& state, const std::function<std::vector<std::st
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
   std::vector<std::string> argv = command(m.folder);
+  // The first start after the folder was made finds little of it cached:
+  // it is not timed, for any of the programs.
+  if (msToFirstFrame(argv, folder, shows) < 0) state.SkipWithError("no first frame");
   for (auto _ : state) {
     auto p = std::make_unique<PtyProgram>(argv, folder);
     if (!p->waitFor(shows)) {
@@ -249,14 +260,6 @@ std::vector<std::string> ourShell(const std::string& machine) {
   return {pcside(), "run", "-m", machine, "--cd", "C:\\BENCH", "C:\\VARNOK\\VARNOKSW.EXE"};
 }
 
-// Milliseconds from start to the first frame showing `shows` (-1: none).
-double msToFirstFrame(const std::vector<std::string>& argv, const std::string& folder, const std::string& shows) {
-  auto started = Clock::now();
-  PtyProgram p(argv, folder);
-  if (!p.waitFor(shows)) return -1;
-  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   size_t n = v.size();
@@ -272,6 +275,9 @@ void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
   std::vector<double> shell, nnn;
+  // Untimed, as in firstFrame: the first starts after the folder was made.
+  msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
+  msToFirstFrame({"nnn"}, folder, "f00001.txt");
   for (auto _ : state) {
     double a = msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
     double b = msToFirstFrame({"nnn"}, folder, "f00001.txt");
