@@ -202,4 +202,30 @@ TEST(RememberedNames, StayOneToOneThroughManyChanges) {
   EXPECT_FALSE(names.empty());
 }
 
+// A DOS name given to a second host name ends the first one's pair, however
+// each is kept: host names that differ in case only have the same name in
+// capitals, which is not stored.
+TEST(RememberedNames, ANameGivenAgainEndsThePairItWasIn) {
+  struct Case {
+    const char* first;
+    const char* firstDos;
+    const char* second;
+    const char* secondDos;
+  } cases[] = {
+      {"readme.txt", "README.TXT", "README.TXT", "README.TXT"},  // both in capitals
+      {"README.TXT", "README.TXT", "readme.txt", "README.TXT"},
+      {"readme.txt", "README.TXT", "read me.txt", "README.TXT"},  // then one stored as it is
+      {"read me.txt", "README.TXT", "Readme.Txt", "README.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    dos::hostfs::RememberedNames names;
+    names.set(c.first, c.firstDos);
+    names.set(c.second, c.secondDos);
+    EXPECT_FALSE(names.dosOf(c.first).has_value());
+    EXPECT_EQ(names.dosOf(c.second).value_or(""), c.secondDos);
+    EXPECT_EQ(std::string(names.hostOf(c.secondDos).value_or("")), c.second);
+  }
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ std::optional<char32_t> nextUtf8(std::string_view text, size_t& pos) {
 // code page becomes 0 (never valid in a name).
 std::string hostToCp437(std::string_view host) {
   std::string out;
+  out.reserve(host.size());
   size_t pos = 0;
   while (pos < host.size()) {
     auto c = nextUtf8(host, pos);
@@ -67,7 +68,13 @@ std::string upper(std::string_view text) { return pcside::text::dosUpper(text); 
 bool isNameChar(uint8_t c) {
   if (c >= 0x80) return true;
   if (c <= 0x20 || c == 0x7F) return false;
-  return std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
+  switch (c) {
+    case '"': case '*': case '+': case ',': case '.': case '/': case ':': case ';': case '<':
+    case '=': case '>': case '?': case '[': case '\\': case ']': case '|':
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
@@ -78,6 +85,25 @@ std::string deviceName(std::string_view name) {
     if (base == d) return base;
   return "";
 }
+
+namespace {
+
+// Whether a name in capitals is a device's, with or without an extension.
+bool namesDevice(std::string_view capitals) {
+  std::string_view base = capitals.substr(0, capitals.find('.'));
+  for (std::string_view d : kDevices)
+    if (base == d) return true;
+  return false;
+}
+
+// Whether every byte is a printable ASCII character, the same in code page 437.
+bool plainAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) >= 0x7F) return false;
+  return true;
+}
+
+}  // namespace
 
 std::optional<std::string> canonicalName(std::string_view typed) {
   size_t dot = typed.find('.');
@@ -141,18 +167,20 @@ bool matches(const Fcb& pattern, const Fcb& name) {
 }
 
 std::optional<std::string> validHostName(std::string_view hostName) {
-  std::string cp = hostToCp437(hostName);
-  size_t dot = cp.find('.');
-  std::string_view name = std::string_view(cp).substr(0, dot);
-  std::string_view ext = dot == std::string::npos ? std::string_view{} : std::string_view(cp).substr(dot + 1);
+  // Every folder read asks this of every name: most are plain ASCII.
+  std::string out = plainAscii(hostName) ? std::string(hostName) : hostToCp437(hostName);
+  size_t dot = out.find('.');
+  std::string_view name = std::string_view(out).substr(0, dot);
+  std::string_view ext = dot == std::string::npos ? std::string_view{} : std::string_view(out).substr(dot + 1);
   if (name.empty() || name.size() > 8 || ext.size() > 3 || ext.find('.') != std::string_view::npos)
     return std::nullopt;
   if (dot != std::string::npos && ext.empty()) return std::nullopt;  // "NAME." is no 8.3 name
-  std::string out = upper(cp);
-  for (char c : out)
+  for (char& c : out) {
+    c = static_cast<char>(upper(static_cast<uint8_t>(c)));
     if (c != '.' && !isNameChar(static_cast<uint8_t>(c))) return std::nullopt;
+  }
   // A file named like a device could never be opened by that name.
-  if (!deviceName(out).empty()) return std::nullopt;
+  if (namesDevice(out)) return std::nullopt;
   return out;
 }
 

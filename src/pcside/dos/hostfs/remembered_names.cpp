@@ -4,11 +4,26 @@ namespace pcside::dos::hostfs {
 namespace {
 
 // Most names remembered are 8.3 host names spelt in small letters.
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string capitals(std::string_view hostName) {
   std::string out(hostName);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = capital(c);
   return out;
+}
+
+bool isCapitalsOf(std::string_view dosName, std::string_view hostName) {
+  if (dosName.size() != hostName.size()) return false;
+  for (size_t i = 0; i < hostName.size(); ++i)
+    if (dosName[i] != capital(hostName[i])) return false;
+  return true;
+}
+
+// hashText of the host name in capitals.
+uint64_t capitalsHash(std::string_view hostName) {
+  uint64_t h = kTextHashStart;
+  for (char c : hostName) h = hashTextStep(h, capital(c));
+  return hashTextEnd(h);
 }
 
 // Grown by half, not doubled: a folder's names are mostly given at once.
@@ -24,16 +39,46 @@ std::string RememberedNames::dos(uint32_t p) const {
   return std::string(names_.data() + p + kHeader + hostLength(p), length);
 }
 
+bool RememberedNames::dosIs(uint32_t p, std::string_view dosName) const {
+  uint8_t length = static_cast<uint8_t>(names_[p + 2]);
+  if (length == kCapitals) return isCapitalsOf(dosName, host(p));
+  return std::string_view(names_.data() + p + kHeader + hostLength(p), length) == dosName;
+}
+
+bool RememberedNames::sameDos(uint32_t p, uint32_t q) const {
+  uint8_t length = static_cast<uint8_t>(names_[q + 2]);
+  if (length == kCapitals) {
+    std::string_view hostQ = host(q);
+    uint8_t lengthP = static_cast<uint8_t>(names_[p + 2]);
+    if (lengthP == kCapitals) {
+      std::string_view hostP = host(p);
+      if (hostP.size() != hostQ.size()) return false;
+      for (size_t i = 0; i < hostP.size(); ++i)
+        if (capital(hostP[i]) != capital(hostQ[i])) return false;
+      return true;
+    }
+    return isCapitalsOf(std::string_view(names_.data() + p + kHeader + hostLength(p), lengthP), hostQ);
+  }
+  return dosIs(p, std::string_view(names_.data() + q + kHeader + hostLength(q), length));
+}
+
+uint64_t RememberedNames::dosHash(uint32_t p) const {
+  uint8_t length = static_cast<uint8_t>(names_[p + 2]);
+  if (length == kCapitals) return capitalsHash(host(p));
+  return hashText(std::string_view(names_.data() + p + kHeader + hostLength(p), length));
+}
+
 uint32_t RememberedNames::findHost(std::string_view hostName) const {
   return byHost_.find(hashText(hostName), [&](uint32_t p) { return host(p) == hostName; });
 }
 
 uint32_t RememberedNames::findDos(std::string_view dosName) const {
-  return byDos_.find(hashText(dosName), [&](uint32_t p) { return dos(p) == dosName; });
+  return byDos_.find(hashText(dosName), [&](uint32_t p) { return dosIs(p, dosName); });
 }
 
 bool RememberedNames::holds(uint32_t p) const {
-  return p != SlotIndex::kNone && findHost(host(p)) == p && findDos(dos(p)) == p;
+  return p != SlotIndex::kNone && findHost(host(p)) == p &&
+         byDos_.find(dosHash(p), [&](uint32_t q) { return sameDos(q, p); }) == p;
 }
 
 std::optional<std::string> RememberedNames::dosOf(std::string_view hostName) const {
@@ -50,7 +95,7 @@ std::optional<std::string_view> RememberedNames::hostOf(std::string_view dosName
 
 void RememberedNames::add(std::string_view hostName, std::string_view dosName) {
   uint32_t p = static_cast<uint32_t>(names_.size());
-  bool inCapitals = dosName == capitals(hostName);
+  bool inCapitals = isCapitalsOf(dosName, hostName);
   makeRoom(names_, kHeader + hostName.size() + dosName.size());
   names_.push_back(static_cast<char>(hostName.size() & 0xFF));
   names_.push_back(static_cast<char>(hostName.size() >> 8));
@@ -62,8 +107,8 @@ void RememberedNames::add(std::string_view hostName, std::string_view dosName) {
       p, hashText(hostName), [&](uint32_t other) { return host(other) == hostName; },
       [&](uint32_t other) { return hashText(host(other)); });
   byDos_.put(
-      p, hashText(dosName), [&](uint32_t other) { return dos(other) == dosName; },
-      [&](uint32_t other) { return hashText(dos(other)); });
+      p, hashText(dosName), [&](uint32_t other) { return dosIs(other, dosName); },
+      [&](uint32_t other) { return dosHash(other); });
 }
 
 void RememberedNames::set(std::string_view hostName, std::string_view dosName) {

@@ -33,6 +33,11 @@ class RememberedNames {
   }
   std::string_view host(uint32_t p) const { return {names_.data() + p + kHeader, hostLength(p)}; }
   std::string dos(uint32_t p) const;
+  // The pair's DOS name compared and hashed where it stands: most are the
+  // host name in capitals, which is not stored.
+  bool dosIs(uint32_t p, std::string_view dosName) const;
+  bool sameDos(uint32_t p, uint32_t q) const;
+  uint64_t dosHash(uint32_t p) const;
   uint32_t findHost(std::string_view hostName) const;
   uint32_t findDos(std::string_view dosName) const;
   bool holds(uint32_t p) const;

@@ -12,11 +12,19 @@
 
 namespace pcside::dos::hostfs {
 
-inline uint64_t hashText(std::string_view text, uint64_t seed = 0) {
-  uint64_t h = 0xCBF29CE484222325ull ^ seed;  // FNV-1a, then mixed into the high bits
-  for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
+// FNV-1a, then mixed into the high bits; in steps for a caller that hashes
+// text it does not hold as such.
+constexpr uint64_t kTextHashStart = 0xCBF29CE484222325ull;
+inline uint64_t hashTextStep(uint64_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull; }
+inline uint64_t hashTextEnd(uint64_t h) {
   h ^= h >> 32;
   return h * 0x9E3779B97F4A7C15ull;
+}
+
+inline uint64_t hashText(std::string_view text, uint64_t seed = 0) {
+  uint64_t h = kTextHashStart ^ seed;
+  for (char c : text) h = hashTextStep(h, c);
+  return hashTextEnd(h);
 }
 
 class SlotIndex {
