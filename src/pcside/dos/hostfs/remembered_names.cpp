@@ -120,6 +120,12 @@ void RememberedNames::set(std::string_view hostName, std::string_view dosName) {
   dropEnded();
 }
 
+void RememberedNames::reserve(size_t pairs, size_t nameBytes) {
+  makeRoom(names_, pairs * kHeader + nameBytes);
+  byHost_.reserve(pairs_ + pairs, [&](uint32_t p) { return hashText(host(p)); });
+  byDos_.reserve(pairs_ + pairs, [&](uint32_t p) { return dosHash(p); });
+}
+
 // Pairs that ended are dropped once they outnumber those that hold.
 void RememberedNames::dropEnded() {
   if (pairs_ < 64 || pairs_ < 2 * live_) return;

@@ -20,6 +20,9 @@ class RememberedNames {
   std::optional<std::string_view> hostOf(std::string_view dosName) const;
   // The host name has the DOS name; a pair either name was in before ends.
   void set(std::string_view hostName, std::string_view dosName);
+  // Room for this many more pairs of about this many bytes of names in all,
+  // for a folder's names given at once.
+  void reserve(size_t pairs, size_t nameBytes);
 
  private:
   // A pair holds while it is the latest for its host name and for its DOS

@@ -194,7 +194,22 @@ void flushGivenNames() {
   if (given.empty() || !machineAttached()) return;
   std::vector<GivenName> names;
   names.swap(given);
-  for (const GivenName& n : names) rememberNow(n.folder, n.hostName, n.dosName);
+  // Nothing else logs meanwhile: the log is read up once, and each folder's
+  // names (they come a folder at a time) are made room for at once.
+  Index& i = synced();
+  for (size_t at = 0; at < names.size();) {
+    const FolderKey folder = names[at].folder;
+    size_t end = at, bytes = 0;
+    for (; end < names.size() && names[end].folder == folder; ++end)
+      bytes += names[end].hostName.size() + names[end].dosName.size();
+    readFolder(i, folder);  // the names logged before these come first
+    RememberedNames& kept = i.folders[folder].names;
+    kept.reserve(end - at, bytes);
+    for (; at < end; ++at) {
+      logName(i, folder, names[at].hostName, names[at].dosName);
+      kept.set(names[at].hostName, names[at].dosName);
+    }
+  }
 }
 
 uint64_t powerOn() {
