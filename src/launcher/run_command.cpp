@@ -129,9 +129,8 @@ int startProgram(const std::string& program, const std::string& tail) {
   const long printerLog = pcside::printer::failureLogMark(machineFolder);
   pcside::hostrun::presentForOwnRuns(true);  // nobody else shows a host program's screen
   // A first screen may show the current drive's free space: its walk goes on
-  // while the program starts, with the launcher otherwise idle. It begins
-  // once the program has its go-ahead: the walk's thread costs the launcher
-  // as long to start as the program takes to read a folder of a hundred.
+  // while the program starts, on the launcher's own thread, which only waits
+  // for the program. It begins once the program has its go-ahead.
   pcside::dos::prepareDiskSpaceForChild(0);
   int dosErr = pcside::dos::exec(program, tail, exitCode);
   std::signal(SIGINT, interrupt);

@@ -101,7 +101,7 @@ struct Walked {
 struct AheadThread {
   std::thread thread;
   std::atomic<bool> stop{false};
-  bool forChild = false;  // claimed, to be begun once the next child has started
+  bool forChild = false;  // claimed, to be walked once the next child has started
   std::string root;
   uint64_t clusterBytes = 0;
 };
