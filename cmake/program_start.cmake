@@ -59,8 +59,8 @@ endif()
 # A position-independent program relocates its own pointers at every start
 # (some 3,700 of them in the shell). Packed as a bitmap of the words to move
 # (RELR), the table is 0.8 KB instead of 90 KB and takes a third of the
-# instructions to apply: about 80 microseconds less per start here. The C
-# library linked in must know the form (glibc 2.36 and later).
+# instructions to apply. The C library linked in must know the form (glibc
+# 2.36 and later).
 if(PCSIDE_STATIC_PROGRAMS)
   include(CheckCXXSourceCompiles)
   check_cxx_source_compiles("#include <features.h>

@@ -26,7 +26,6 @@ bool createMarker(const std::string& path, const std::string& text) {
   return ok;
 }
 
-
 }  // namespace
 
 long markerPid(const std::string& text) {
