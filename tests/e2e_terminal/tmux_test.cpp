@@ -256,15 +256,20 @@ TEST_F(Tmux, KeysArriveAsBiosCodesAndSuspendAndEndRestoreTheTerminal) {
   ASSERT_TRUE(waitFor("DONE-0"));
   EXPECT_TRUE(eventually([&] { return fs::exists(folder_ + "/stty.after") && fs::file_size(folder_ + "/stty.after") > 0; }));
   EXPECT_EQ(readFile(folder_ + "/stty.after"), readFile(folder_ + "/stty.before"));
-  // The shell's screen is back as it was, with nothing typed into it.
-  std::vector<std::string> lines = pane();
+  // The shell's screen is back as it was, with nothing typed into it. Its
+  // prompt comes a moment after the script's last line.
+  std::vector<std::string> lines;
+  size_t done = 0;
+  eventually([&] {
+    lines = pane();
+    for (done = 0; done < lines.size() && lines[done].find("DONE-0") == std::string::npos;) ++done;
+    return done + 1 < lines.size() && trimRight(lines[done + 1]) == "$";
+  });
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("KEYECHO:"), std::string::npos) << line;
     EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
     EXPECT_EQ(line.find("[?"), std::string::npos) << line;
   }
-  size_t done = 0;
-  while (done < lines.size() && lines[done].find("DONE-0") == std::string::npos) ++done;
   ASSERT_LT(done + 1, lines.size());
   EXPECT_EQ(trimRight(lines[done]), "DONE-0");
   EXPECT_EQ(trimRight(lines[done + 1]), "$");
