@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/host_files.h"
 #include "support/test_machine.h"
 
 extern char** environ;
@@ -86,7 +88,7 @@ class StartAhead : public ::testing::Test {
   }
 
   Trace run(const std::string& arguments, const std::string& keys = "--keys ''", const std::string& before = "",
-            const std::string& calls = "execve,chdir,openat,getdents64,wait4,exit_group") {
+            const std::string& calls = "execve,clone,chdir,openat,getdents64,wait4,exit_group") {
     std::string logs = m.folder() + "/strace";
     fs::remove_all(logs);
     fs::create_directories(logs);
@@ -133,12 +135,37 @@ TEST_F(StartAhead, TheNamedProgramStartsBeforeThePowerOnAndRunsWhereAsked) {
   std::string pid = t.processOf(probe);
   ASSERT_FALSE(pid.empty()) << t.output;
   EXPECT_EQ(t.countExecsOf(probe), 1) << "one start, the one begun ahead";
-  EXPECT_LT(t.firstIndexOf(pid + " execve("), t.firstIndexOf("/machine.ini\""))
-      << "the program starts before the launcher reads machine.ini";
+  // Started unwaited, it may become the program a moment later: what counts
+  // is the launcher making its process first.
+  EXPECT_NE(t.firstIndexOf(pid + " execve("), -1);
+  int made = t.firstIndexOf(t.launcher + " clone(");
+  ASSERT_NE(made, -1);
+  EXPECT_NE(t.order[static_cast<size_t>(made)].find("= " + pid), std::string::npos) << t.order[static_cast<size_t>(made)];
+  EXPECT_LT(made, t.firstIndexOf("/machine.ini\"")) << "the program is started before the launcher reads machine.ini";
   // Its host folder is the current DOS directory's, taken with the go-ahead.
   EXPECT_TRUE(t.called(pid, "chdir(\"" + m.drive('C') + "/SUB\")"));
   EXPECT_TRUE(t.called(pid, "pcside-machine-")) << "it attached to the machine";
   EXPECT_EQ(t.exitOf[pid], "exited with 1");
+}
+
+// Started unwaited, the program sets its signals up itself: what it starts
+// its work with is what any child of ours starts with (nothing blocked, the
+// launcher's own ignores undone, others kept), whoever ignored them before.
+TEST_F(StartAhead, TheProgramStartsWithSignalsLetThroughAndTheLaunchersIgnoresUndone) {
+  fs::create_symlink(testsupport::binFolder() + "/signalprobe", programs + "/SIGNALS");
+  programFile("SIGNALS.EXE", "SIGNALS");
+  std::string status = m.folder() + "/status";
+  Trace t = run("'C:\\SIGNALS.EXE' " + inQuotes(status), "--keys ''", "trap '' INT QUIT PIPE TSTP USR2; ");
+  ASSERT_EQ(t.exitCode, 0) << t.output;
+  EXPECT_EQ(t.countExecsOf(programs + "/SIGNALS"), 1) << "the one begun ahead ran";
+  std::map<std::string, uint64_t> masks;  // SigBlk, SigIgn, ... as read
+  std::istringstream lines(testsupport::readHostFile(status));
+  for (std::string name, hex; lines >> name >> hex;) masks[name] = std::stoull(hex, nullptr, 16);
+  auto has = [&](const char* mask, int sig) { return (masks[mask] >> (sig - 1)) & 1; };
+  ASSERT_TRUE(masks.count("SigIgn:")) << testsupport::readHostFile(status);
+  EXPECT_EQ(masks["SigBlk:"], 0u);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) EXPECT_FALSE(has("SigIgn:", sig)) << strsignal(sig);
+  EXPECT_TRUE(has("SigIgn:", SIGUSR2)) << "ignored for no reason of ours: kept";
 }
 
 // Whether the process read the folder's entries.

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "pcside/dos/attributes.h"
 #include "pcside/dos/dos.h"
@@ -17,6 +19,7 @@
 #include "pcside/dos/hostfs/listing_cache.h"
 #include "pcside/dos/hostfs/short_name_memory.h"
 #include "pcside/dos/image/image_paths.h"
+#include "pcside/dos/unwaited_start.h"
 
 extern char** environ;
 
@@ -37,6 +40,7 @@ struct Ahead {
   int socket = -1;  // our end
   std::string program;
   std::vector<std::string> arguments;
+  std::unique_ptr<UnwaitedStart> start;
 } g_ahead;
 
 bool sendAll(int fd, const std::string& bytes) {
@@ -129,22 +133,20 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
     close(ends[0]);
     return false;
   }
-  SpawnRequest request;
-  request.program = program;
-  request.arguments = arguments;
-  request.folder = ".";
-  request.ourRuntime = true;
+  std::vector<std::string> environment;
   for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, kVariable, std::strlen(kVariable)) != 0) request.environment.push_back(*e);
-  request.environment.push_back(std::string(kVariable) + "=" + std::to_string(theirs));
-  pid_t pid = 0;
-  int err = spawnChild(request, pid);
+    if (std::strncmp(*e, kVariable, std::strlen(kVariable)) != 0) environment.push_back(*e);
+  environment.push_back(std::string(kVariable) + "=" + std::to_string(theirs));
+  // Unwaited: we go on to power the machine on while it becomes the program.
+  auto start = std::make_unique<UnwaitedStart>();
+  int err = start->begin(program, arguments, environment);
   close(theirs);
   if (err != 0) {
     close(ends[0]);
     return false;
   }
-  g_ahead = {pid, ends[0], program, arguments};
+  pid_t pid = start->pid();
+  g_ahead = {pid, ends[0], program, arguments, std::move(start)};
   return true;
 }
 
@@ -159,6 +161,12 @@ pid_t takeStartedAhead(const SpawnRequest& request) {
   // what it will look at first.
   if (!aheadIsWaiting()) readCurrentDirectoryAhead();
   hostfs::flushGivenNames();  // what we named, the program is to name alike
+  // By now its exec has long ended, most likely well; one that failed is
+  // started anew, and fails with a message there.
+  if (g_ahead.start->execOutcome() != 0) {
+    dropStartedAhead();
+    return 0;
+  }
   std::string message(kLead, sizeof kLead);
   message += request.folder;
   message += '\0';
@@ -210,6 +218,11 @@ void awaitGoAhead(const char* programName, void (*whileWaiting)()) {
     return;
   }
   send(static_cast<int>(fd), "W", 1, MSG_NOSIGNAL);  // waiting: the launcher need not read ahead for us
+  // What the launcher may ignore for itself, a child of ours has at its
+  // default (spawn.h); started unwaited, it sets them itself, still blocked.
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP}) sigaction(sig, &byDefault, nullptr);
   if (whileWaiting && !goAheadCame(static_cast<int>(fd))) whileWaiting();
   std::string message;
   bool read = readAll(static_cast<int>(fd), message);
