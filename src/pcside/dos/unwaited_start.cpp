@@ -46,8 +46,9 @@ int becomeProgram(void* argument) {
   return 127;
 }
 
-// Ample for one call into the kernel.
-constexpr size_t kStackBytes = 64 * 1024;
+// Ample for one call into the kernel; left unfilled, so that only the
+// page the child uses is touched.
+constexpr size_t kStackBytes = 16 * 1024;
 
 }  // namespace
 
@@ -65,7 +66,7 @@ int UnwaitedStart::begin(const std::string& program, const std::vector<std::stri
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return errno;
   work_ = std::make_unique<ChildWork>(ChildWork{strings_[0].c_str(), argv_.data(), envp_.data(), ends[1]});
-  stack_ = std::make_unique<char[]>(kStackBytes);
+  stack_.reset(new char[kStackBytes]);
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
