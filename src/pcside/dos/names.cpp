@@ -79,13 +79,6 @@ bool isNameChar(uint8_t c) {
 
 bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
-std::string deviceName(std::string_view name) {
-  std::string base = upper(name.substr(0, name.find('.')));
-  for (std::string_view d : kDevices)
-    if (base == d) return base;
-  return "";
-}
-
 namespace {
 
 // Whether a name in capitals is a device's, with or without an extension.
@@ -104,6 +97,11 @@ bool plainAscii(std::string_view text) {
 }
 
 }  // namespace
+
+std::string deviceName(std::string_view name) {
+  std::string base = upper(name.substr(0, name.find('.')));
+  return namesDevice(base) ? base : "";
+}
 
 std::optional<std::string> canonicalName(std::string_view typed) {
   size_t dot = typed.find('.');
