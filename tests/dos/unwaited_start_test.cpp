@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -15,18 +14,13 @@
 #include "pcside/dos/spawn.h"
 #include "pcside/dos/unwaited_start.h"
 #include "support/host_files.h"
+#include "support/test_machine.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string scratchFolder() {
-  char pattern[] = "/tmp/pcside-unwaited-XXXXXX";
-  return mkdtemp(pattern);
-}
-
 TEST(UnwaitedStart, TellsHowTheExecWentOnceItHasEnded) {
-  std::string folder = scratchFolder();
+  testsupport::TestMachine m;  // for its folder, which goes with it
+  const std::string& folder = m.folder();
   std::string plain = folder + "/plain";
   dostest::writeHost(plain, "not a program\n");
   chmod(plain.c_str(), 0644);
@@ -49,12 +43,11 @@ TEST(UnwaitedStart, TellsHowTheExecWentOnceItHasEnded) {
     EXPECT_EQ(start.execOutcome(), c.outcome) << "asked again";
     EXPECT_EQ(pcside::dos::waitChild(start.pid()), c.exitCode);
   }
-  fs::remove_all(folder);
 }
 
 TEST(UnwaitedStart, TheProgramStartsWithEverySignalBlocked) {
-  std::string folder = scratchFolder();
-  std::string out = folder + "/status";
+  testsupport::TestMachine m;
+  std::string out = m.folder() + "/status";
   // cp copies its own status, as it starts: a shell would let signals through.
   pcside::dos::UnwaitedStart start;
   ASSERT_EQ(start.begin("/bin/cp", {"cp", "/proc/self/status", out}, {}), 0);
@@ -70,7 +63,6 @@ TEST(UnwaitedStart, TheProgramStartsWithEverySignalBlocked) {
     if (sig == SIGKILL || sig == SIGSTOP || (sig >= 32 && sig < SIGRTMIN)) continue;
     EXPECT_TRUE((blocked >> (sig - 1)) & 1) << "signal " << sig;
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace
