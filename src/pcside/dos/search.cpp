@@ -37,7 +37,7 @@ struct Search {
   bool started = false;
   std::string lastHost;     // the host name last looked at
 };
-SearchSlots<Search> g_searches;
+constinit SearchSlots<Search> g_searches;
 
 constexpr uint32_t kFirstEntry = 3;
 

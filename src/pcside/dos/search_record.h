@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "pcside/dos/dos.h"
 #include "pcside/dos/names.h"
@@ -51,25 +52,26 @@ inline bool maskAllows(uint8_t attribute, uint8_t mask) { return (attribute & kT
 template <class Search>
 class SearchSlots {
  public:
+  // Constant-initialised: the slots take no memory until searches use them.
+  constexpr SearchSlots() = default;
   // A fresh search under a new id (never 0).
   Search& start(uint32_t& id) {
     id = ++lastId_;
     if (id == 0) id = ++lastId_;
-    Search& search = slots_[id % kSlots];
-    search = Search{};
+    Search& search = slots_[id % kSlots].emplace();
     search.id = id;
     return search;
   }
   // The search the record names; nothing once its slot went to a newer one.
   Search* find(const SearchRecord& record) {
     uint32_t id = get32(record.reserved + kSearchIdAt);
-    Search& search = slots_[id % kSlots];
-    return id != 0 && search.id == id ? &search : nullptr;
+    std::optional<Search>& search = slots_[id % kSlots];
+    return id != 0 && search && search->id == id ? &*search : nullptr;
   }
 
  private:
   static constexpr size_t kSlots = 64;
-  std::array<Search, kSlots> slots_;
+  std::array<std::optional<Search>, kSlots> slots_{};
   uint32_t lastId_ = 0;
 };
 

@@ -19,7 +19,7 @@ struct Search {
   uint32_t id = 0;
   std::vector<DirEntry> entries;
 };
-SearchSlots<Search> g_searches;
+constinit SearchSlots<Search> g_searches;
 
 
 bool wanted(const DirEntry& e, uint8_t mask, const names::Fcb& pattern) {
