@@ -6,11 +6,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 #include "pcside/abrupt_end.h"
@@ -33,6 +36,19 @@ namespace {
 std::string g_ownMachineFile;  // a machine this program booted itself
 
 void closeTerminal() { terminal::close(); }
+
+// The TZ the time zone was read for while waiting ("" for none), if it was.
+std::optional<std::string> g_zoneReadFor;
+
+// A program started ahead that waits for its machine meanwhile does what
+// needs none: its frame thread, and the time zone's rules, which the first
+// file time it shows would read otherwise.
+void whileWaitingForGoAhead() {
+  terminal::startFrameThreadAhead();
+  tzset();
+  const char* tz = std::getenv("TZ");
+  g_zoneReadFor = tz ? tz : "";
+}
 
 void removeOwnMachine() {
   if (g_ownMachineFile.empty()) return;
@@ -97,7 +113,12 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
 
 int runProgram(int argc, char** argv, const std::function<void(const std::string&)>& body) {
   // Started ahead of its machine, a program waits here, signals still blocked.
-  dos::awaitGoAhead(program_invocation_short_name, terminal::startFrameThreadAhead);
+  dos::awaitGoAhead(program_invocation_short_name, whileWaitingForGoAhead);
+  // The environment is the go-ahead's now: a TZ of its own is honoured.
+  if (g_zoneReadFor) {
+    const char* tz = std::getenv("TZ");
+    if (*g_zoneReadFor != (tz ? tz : "")) tzset();
+  }
   // A parent of ours starts us with every signal blocked (dos/spawn).
   sigset_t none;
   sigemptyset(&none);

@@ -258,10 +258,11 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
   // Whether the look-ahead is done before the go-ahead comes is up to how
   // the two processes are scheduled: one run of a few shows it begun, and
   // most show it done.
-  bool lookedAhead = false, lookedAtAll = false;
-  for (int attempt = 0; attempt < 5 && !lookedAtAll; ++attempt) {
+  bool lookedAhead = false, lookedAtAll = false, zoneReadAhead = false;
+  for (int attempt = 0; attempt < 5 && !(lookedAtAll && zoneReadAhead); ++attempt) {
     SCOPED_TRACE("run " + std::to_string(attempt + 1));
-    Trace t = run("--cd 'C:\\SUB' 'C:\\MANY\\LIST.EXE' 'C:\\SUB' 'C:\\OUT.TXT' attributes", "--keys ''", "", "all");
+    Trace t = run("--cd 'C:\\SUB' 'C:\\MANY\\LIST.EXE' 'C:\\SUB' 'C:\\OUT.TXT' attributes", "--keys ''",
+                  "TZ=:/etc/localtime ", "all");
     EXPECT_EQ(t.exitCode, 0) << t.output;
     std::vector<std::string> listed;
     std::istringstream out(m.readFile('C', "OUT.TXT"));
@@ -288,6 +289,8 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
       if (call.rfind("read(", 0) == 0 && call.find("PCSIDE-GO-AHEAD") != std::string::npos) goAheadRead = true;
       if (goAheadRead && call.rfind("getdents64(", 0) == 0 && call.find("<" + sub + ">") != std::string::npos)
         ++folderReadsAfter;
+      if (!goAheadRead && call.rfind("openat(", 0) == 0 && call.find("\"/etc/localtime\"") != std::string::npos)
+        zoneReadAhead = true;
       if (!readsAttribute(call)) continue;
       ++reads;
       if (!goAheadRead) ++before;
@@ -302,6 +305,7 @@ TEST_F(StartAhead, WhileItWaitsTheProgramReadsTheAttributesOfItsStartDirectory) 
     fs::remove(m.drive('C') + "/OUT.TXT");
   }
   EXPECT_TRUE(lookedAhead) << "the program read attributes before its go-ahead";
+  EXPECT_TRUE(zoneReadAhead) << "and the time zone, which its first file time needs";
 }
 
 // The names the launcher gives the start directory it reads ahead are the
