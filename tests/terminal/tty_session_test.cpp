@@ -38,6 +38,18 @@ void putText(int column, int row, const std::string& text) {
     pcside::video::putCell(column + static_cast<int>(i), row, {static_cast<uint8_t>(text[i]), 0x07});
 }
 
+// The write calls this process has made so far (each write or writev counts once).
+long writeCalls() {
+  FILE* f = std::fopen("/proc/self/io", "r");
+  if (!f) return -1;
+  char line[128];
+  long n = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "syscw: %ld", &n) == 1) break;
+  std::fclose(f);
+  return n;
+}
+
 // Reads a line in whatever mode the terminal is in (cooked after we gave it back).
 std::string readLine() {
   std::string line;
@@ -58,9 +70,23 @@ std::string readLine() {
   unsetenv("LC_CTYPE");
   unsetenv("PCSIDE_ESC_TIMEOUT");
   readLine();  // the test has seen the modes as they were
+  const char* plan = std::getenv("TTY_SESSION_PLAN");
+  if (plan && std::string(plan) == "close-at-once") {
+    // Ends before its first frame is due, then says so on its own.
+    if (!terminal::open()) _exit(10);
+    terminal::close();
+    if (::write(1, "closed\n", 7) != 7) _exit(13);
+    readLine();
+    _exit(0);
+  }
+  long writesBefore = writeCalls();
   if (!terminal::open()) _exit(10);
   putText(0, 0, "HELLO");
   terminal::presentNow();
+  if (plan && std::string(plan) == "count-writes") {
+    putText(0, 5, "writes " + std::to_string(writeCalls() - writesBefore));
+    terminal::presentNow();
+  }
   for (;;) {
     std::optional<uint16_t> key = terminal::readKey(20000);
     if (!key && terminal::endRequested()) {  // as the keyboard's halt would
@@ -235,6 +261,25 @@ TEST_F(TtySession, OpenTakesTheTerminalAndCloseGivesItBackAsItWas) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // Nothing after the way out but the echo of the line we typed.
   EXPECT_EQ(output_.substr(mark_), "\r\n");
+}
+
+TEST_F(TtySession, TheWayInGoesOutInOneWriteWithTheFirstFrame) {
+  start(80, 25, [] { setenv("TTY_SESSION_PLAN", "count-writes", 1); });
+  ASSERT_TRUE(waitFor("HELLO"));
+  EXPECT_EQ(output_.substr(4, kEnter.size()), kEnter);
+  EXPECT_TRUE(waitFor("writes 1"));
+}
+
+TEST_F(TtySession, AProgramEndingBeforeItsFirstFrameLeavesTheScreenAlone) {
+  start(80, 25, [] { setenv("TTY_SESSION_PLAN", "close-at-once", 1); });
+  const size_t opened = mark_;
+  ASSERT_TRUE(waitFor("closed\r\n"));
+  // Raw modes came and went; no alternate screen was entered or left.
+  EXPECT_EQ(output_.substr(opened), "closed\r\n");
+  EXPECT_TRUE(cooked(modes()));
+  send("done\n");
+  int status = exitStatus();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST_F(TtySession, AFatalSignalRestoresTheTerminal) {

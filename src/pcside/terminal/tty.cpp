@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ enum Mode : int { kClosed = 0, kTaken = 1, kLent = 2, kSuspended = 3 };
 int g_fd = -1;
 int g_wake[2] = {-1, -1};
 volatile sig_atomic_t g_mode = kClosed;
+// Taken, with `enter` not sent yet: it goes out in one write with the first
+// bytes we send (the first frame), and a way out before that has nothing
+// to leave.
+volatile sig_atomic_t g_enterUnsent = 0;
 std::atomic<int> g_resized{0};
 std::atomic<int> g_resumed{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handlers set these");
@@ -58,11 +63,17 @@ void wake() {
 
 // Both async-signal-safe.
 void leaveNow() {
-  rawWrite(g_leave, g_leaveSize);
+  if (!g_enterUnsent) rawWrite(g_leave, g_leaveSize);
   tcsetattr(g_fd, TCSADRAIN, &g_original);
 }
 void enterNow() {
   tcsetattr(g_fd, TCSADRAIN, &g_raw);
+  if (!g_enterUnsent) rawWrite(g_enter, g_enterSize);
+}
+
+void sendUnsentEnter() {
+  if (!g_enterUnsent) return;
+  g_enterUnsent = 0;
   rawWrite(g_enter, g_enterSize);
 }
 
@@ -235,19 +246,27 @@ void take(std::string_view enter, std::string_view leave, bool sendEnter) {
   if (g_fd < 0) return;
   copySequence(g_enter, g_enterSize, enter);
   copySequence(g_leave, g_leaveSize, leave);
-  if (sendEnter) enterNow();
-  else if (!inRawModes()) tcsetattr(g_fd, TCSADRAIN, &g_raw);
+  g_enterUnsent = 0;
+  if (sendEnter) {
+    tcsetattr(g_fd, TCSADRAIN, &g_raw);
+    g_enterUnsent = 1;
+  } else if (!inRawModes()) {
+    tcsetattr(g_fd, TCSADRAIN, &g_raw);
+  }
   g_mode = kTaken;
 }
 
 void lend() {
-  if (g_fd >= 0 && g_mode == kTaken) g_mode = kLent;
+  if (g_fd < 0 || g_mode != kTaken) return;
+  sendUnsentEnter();  // the program we hand on to continues on our screen
+  g_mode = kLent;
 }
 
 void giveBack(bool flushInput, const std::string* leave) {
   if (g_fd < 0 || g_mode != kTaken) return;
   g_mode = kLent;  // the handlers leave the terminal alone from here
-  if (leave) rawWrite(leave->data(), leave->size());
+  if (g_enterUnsent) g_enterUnsent = 0;  // nothing of ours was shown
+  else if (leave) rawWrite(leave->data(), leave->size());
   else rawWrite(g_leave, g_leaveSize);
   tcsetattr(g_fd, flushInput ? TCSAFLUSH : TCSADRAIN, &g_original);
 }
@@ -260,14 +279,27 @@ void restoreAtOnce() {
 
 bool writeAll(std::string_view bytes) {
   if (g_fd < 0) return false;
-  const char* p = bytes.data();
-  size_t n = bytes.size();
-  while (n > 0) {
-    ssize_t w = ::write(g_fd, p, n);
+  // An enter sequence not sent yet goes out with the bytes, in one write:
+  // the terminal's reader wakes once for the first frame.
+  std::string_view enter;
+  if (g_enterUnsent && g_mode == kTaken) {
+    g_enterUnsent = 0;
+    enter = std::string_view(g_enter, g_enterSize);
+  }
+  iovec parts[2] = {{const_cast<char*>(enter.data()), enter.size()},
+                    {const_cast<char*>(bytes.data()), bytes.size()}};
+  int first = 0;
+  while (first < 2 && parts[first].iov_len == 0) ++first;
+  while (first < 2) {
+    ssize_t w = ::writev(g_fd, parts + first, 2 - first);
     if (w < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
+    auto done = static_cast<size_t>(w);
+    for (; first < 2 && done >= parts[first].iov_len; ++first) done -= parts[first].iov_len;
+    if (first < 2) {
+      parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + done;
+      parts[first].iov_len -= done;
+    }
   }
   return true;
 }

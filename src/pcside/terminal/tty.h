@@ -31,8 +31,9 @@ int wakeFd();
 // The modes every way out restores.
 const termios& foundModes();
 
-// Raw mode, then `enter` (unless sendEnter is false: our screen is set up
-// already); `leave` is what every way out writes.
+// Raw mode; `enter` goes out with the first bytes written (unless
+// sendEnter is false: our screen is set up already); `leave` is what every
+// way out writes, once `enter` has gone out.
 void take(std::string_view enter, std::string_view leave, bool sendEnter = true);
 // Hands the terminal on as it is, in our modes, to a program of ours that
 // continues on it (a child, or the parent we return to).
@@ -45,7 +46,8 @@ void giveBack(bool flushInput, const std::string* leave = nullptr);
 // handler that is about to end the program).
 void restoreAtOnce();
 
-// Writes all of bytes (one write unless the device takes less).
+// Writes all of bytes (one write unless the device takes less), after the
+// enter sequence when that has not gone out yet.
 bool writeAll(std::string_view bytes);
 
 struct Size {
