@@ -340,6 +340,33 @@ TEST_F(StartAhead, TheNamesOfADirectoryReadAheadAreTheProgramsToo) {
   for (const auto& [host, dos] : after) EXPECT_EQ(dos, before[host]) << host;
 }
 
+// Valgrind runs no process that shares the launcher's memory without a
+// vfork's wait: under it the launcher waits so, and the program is still
+// started ahead (what scripts/hot-functions profiles).
+TEST_F(StartAhead, UnderValgrindTheProgramIsStillStartedAhead) {
+  ASSERT_EQ(testsupport::runCommand("command -v valgrind >/dev/null"), 0) << "valgrind is needed (scripts/install-deps)";
+  programFile("PROBE.EXE", "PROBE");
+  std::string log = m.folder() + "/strace.log", output;
+  int code = testsupport::runCommand("PCSIDE_PROGRAMS=" + inQuotes(programs) + " strace -f -q -e trace=execve,openat -o " +
+                                         inQuotes(log) + " valgrind -q --tool=none " +
+                                         inQuotes(testsupport::binFolder() + "/pcside") + " run -m " +
+                                         inQuotes(m.folder()) + " --keys '' 'C:\\PROBE.EXE' under 2>&1",
+                                     &output);
+  EXPECT_EQ(code, 1) << output;  // tailrecord's own end
+  EXPECT_EQ(m.readFile('C', "TAIL.TXT"), " under");
+  std::ifstream in(log);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  auto first = [&](const std::string& piece) {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i].find(piece) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  long started = first("execve(\"" + programs + "/PROBE\""), powered = first("/machine.ini\"");
+  ASSERT_NE(started, -1);
+  EXPECT_LT(started, powered) << "started before the launcher reads machine.ini";
+}
+
 TEST_F(StartAhead, AProgramStartedAheadInVainEndsWithoutATrace) {
   struct Case {
     const char* what;

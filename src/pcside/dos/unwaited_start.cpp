@@ -8,6 +8,15 @@
 
 #include <cerrno>
 
+// Valgrind runs no process that shares our memory without a vfork's wait
+// (it ends the run instead): under it, we wait as vfork does.
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#define PCSIDE_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
+#else
+#define PCSIDE_UNDER_VALGRIND() false
+#endif
+
 namespace pcside::dos {
 
 namespace {
@@ -70,7 +79,8 @@ int UnwaitedStart::begin(const std::string& program, const std::vector<std::stri
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
-  pid_t child = clone(becomeProgram, stack_.get() + kStackBytes, CLONE_VM | SIGCHLD, work_.get());
+  const int flags = CLONE_VM | SIGCHLD | (PCSIDE_UNDER_VALGRIND() ? CLONE_VFORK : 0);
+  pid_t child = clone(becomeProgram, stack_.get() + kStackBytes, flags, work_.get());
   int err = child < 0 ? errno : 0;
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   close(ends[1]);
