@@ -196,13 +196,15 @@ struct StartedAheadGuard {
   StartedAheadGuard& operator=(const StartedAheadGuard&) = delete;
 };
 
-// However a run ends, the machine is let go and its file removed.
+// However a run ends, the machine is let go and its file removed, with
+// any that killed runs left.
 class MachineFileGuard {
  public:
   explicit MachineFileGuard(const std::string& file) : file_(file) {}
   ~MachineFileGuard() {
     pcside::detachMachine();
     unlink(file_.c_str());
+    pcside::removeLeftMachineFiles();
   }
   MachineFileGuard(const MachineFileGuard&) = delete;
   MachineFileGuard& operator=(const MachineFileGuard&) = delete;

@@ -1,6 +1,8 @@
 #include "pcside/boot.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "pcside/dos/dos.h"
 #include "pcside/dos/image/image_lock.h"
@@ -72,17 +75,23 @@ bool writableFolder(const char* path) {
   return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) && access(path, W_OK) == 0;
 }
 
+// Where machine files are made: in memory where there is a place for one
+// (on a disk file system every first touch of a page costs a block allocation).
+std::string machineFileFolder() {
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  return writableFolder(run) ? run : writableFolder("/dev/shm") ? "/dev/shm" : "/tmp";
+}
+
+constexpr char kMachineFilePrefix[] = "pcside-machine-";
+
 }  // namespace
 
 std::string newMachineFilePath() {
-  // A file in memory where there is a place for one: on a disk file system
-  // every first touch of a page costs a block allocation.
-  const char* run = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir = writableFolder(run) ? run : writableFolder("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string pattern = dir + "/pcside-machine-XXXXXX";
+  std::string dir = machineFileFolder();
+  std::string pattern = dir + "/" + kMachineFilePrefix + "XXXXXX";
   std::string buf = pattern;
   int fd = mkstemp(buf.data());
-  if (fd < 0) return dir + "/pcside-machine-" + std::to_string(getpid());
+  if (fd < 0) return dir + "/" + kMachineFilePrefix + std::to_string(getpid());
   close(fd);
   return buf;
 }
@@ -90,7 +99,7 @@ std::string newMachineFilePath() {
 bool removeLeftMachineFile(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.rfind("pcside-machine-", 0) != 0) return false;
+  if (name.rfind(kMachineFilePrefix, 0) != 0) return false;
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -99,6 +108,36 @@ bool removeLeftMachineFile(const std::string& path) {
                      pread(fd, &stamp, sizeof stamp, 0) == static_cast<ssize_t>(sizeof stamp) && stamp == kMachineMagic;
   close(fd);
   return machineFile && unlink(path.c_str()) == 0;
+}
+
+void removeLeftMachineFiles() {
+  // A minute: a machine file is held from its power-on, a moment after it is made.
+  constexpr time_t kLeftFor = 60;
+  int folder = open(machineFileFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  DIR* d = fdopendir(folder);
+  if (!d) {
+    close(folder);
+    return;
+  }
+  const time_t now = time(nullptr);
+  while (const dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, kMachineFilePrefix, sizeof kMachineFilePrefix - 1) != 0) continue;
+    int fd = openat(folder, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    uint32_t head[2] = {};  // the stamp and the layout
+    bool left = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime >= kLeftFor &&
+                pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && head[0] == kMachineMagic &&
+                head[1] == kMachineLayoutVersion && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // Still the file we hold under that name.
+    struct stat named {};
+    if (left && fstatat(folder, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+        named.st_ino == st.st_ino)
+      unlinkat(folder, e->d_name, 0);
+    close(fd);
+  }
+  closedir(d);
 }
 
 std::string executableFolder() {

@@ -31,6 +31,11 @@ std::string newMachineFilePath();
 // starts with the machine's stamp. False when there was none to remove.
 bool removeLeftMachineFile(const std::string& path);
 
+// Removes the machine files that runs killed meanwhile left in the folder
+// newMachineFilePath uses: those of this user, of this layout, that no
+// process holds (every process on a machine does), unchanged for a minute.
+void removeLeftMachineFiles();
+
 // The folder this process's executable lives in.
 std::string executableFolder();
 

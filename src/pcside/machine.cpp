@@ -1,6 +1,7 @@
 #include "pcside/machine.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@ bool mapFile(int fd) {
   // The file is mostly holes and touched here and there: no readahead, which
   // on a disk file system fills large folios of zeroes around every first touch.
   madvise(p, kMachineMaxBytes, MADV_RANDOM);
+  // Held for sharing while we are on the machine: a file that nobody holds
+  // is one a killed run left behind (removeLeftMachineFiles).
+  flock(fd, LOCK_SH);
   g_state = static_cast<MachineState*>(p);
   g_fd = fd;
   return true;

@@ -230,7 +230,8 @@ constexpr uint32_t kMachineMagic = 0x50435344;  // "PCSD"
 // script follow it.
 constexpr uint64_t kMachineFixedBytes = (sizeof(MachineState) + 4095) / 4096 * 4096;
 static_assert(offsetof(MachineState, fileBytes) == 8, "the header is read on its own (machine_guard)");
-constexpr uint32_t kMachineLayoutVersion = 9;
+// 10: each process on a machine holds its file locked for sharing.
+constexpr uint32_t kMachineLayoutVersion = 10;
 
 // The machine this process runs on. Only valid after attach or create.
 MachineState& machine();

@@ -178,6 +178,7 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     detachMachine();
     unlink(file.c_str());
     g_ownMachineFile.clear();
+    removeLeftMachineFiles();  // and any that killed runs left
   }
   return code;
 }

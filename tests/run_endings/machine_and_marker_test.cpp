@@ -2,10 +2,15 @@
 // program of the run, a file that is no machine, a second launcher on a
 // running folder, a marker left by a launcher that was killed, and
 // terminals that cannot show the screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,6 +24,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file's last change, that long ago.
+void changedAgo(const std::string& path, int seconds) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A machine file as a run that was killed leaves it: made, and let go.
+void leftMachine(const std::string& path, int secondsAgo) {
+  ASSERT_TRUE(pcside::createMachine(path));
+  pcside::detachMachine();
+  changedAgo(path, secondsAgo);
+}
 
 class MachineAndMarker : public testsupport::RunFixture {
  protected:
@@ -119,6 +140,75 @@ TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANoteAndItsM
     EXPECT_EQ(fs::exists(fs::symlink_status(c.named)), c.stays) << c.what;
   }
   EXPECT_TRUE(fs::exists(machineFolder() + "/kept.bin"));
+}
+
+// Where no marker names it (a program started directly, or a marker gone),
+// a machine file a killed run left goes when a later run ends: only that.
+TEST_F(MachineAndMarker, ARunThatEndsRemovesTheMachineFilesKilledRunsLeftAndNoOthers) {
+  const std::string shm = machineFolder() + "/shm";
+  fs::create_directories(shm);
+  leftMachine(shm + "/pcside-machine-left", 120);
+  leftMachine(shm + "/pcside-machine-held", 120);
+  int held = open((shm + "/pcside-machine-held").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_SH), 0) << "a process that is on that machine";
+  leftMachine(shm + "/pcside-machine-young", 0);
+  leftMachine(shm + "/pcside-machine-older", 120);
+  {
+    // Another layout: a version of the programs that holds no lock may still run on it.
+    std::fstream f(shm + "/pcside-machine-older", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    const uint32_t layout = pcside::kMachineLayoutVersion - 1;
+    f.write(reinterpret_cast<const char*>(&layout), sizeof layout);
+  }
+  changedAgo(shm + "/pcside-machine-older", 120);
+  leftMachine(shm + "/other-name", 120);
+  std::ofstream(shm + "/pcside-machine-text") << "PCSD but not a machine";
+  changedAgo(shm + "/pcside-machine-text", 120);
+  fs::create_symlink(shm + "/other-name", shm + "/pcside-machine-link");
+  std::string out;
+  EXPECT_EQ(headless("C:\\KEYECHO.EXE", out, "XDG_RUNTIME_DIR=" + shm), 124) << out;
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(shm)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other-name", "pcside-machine-held", "pcside-machine-link",
+                                            "pcside-machine-older", "pcside-machine-text", "pcside-machine-young"}));
+  close(held);
+}
+
+// Every process of a running machine holds its file: a run that ends meanwhile
+// leaves it alone however old it looks, and takes it once the run was killed.
+TEST_F(MachineAndMarker, AMachineInUseIsNotTakenForOneLeftBehind) {
+  const std::string shm = machineFolder() + "/shm", other = machineFolder() + "/other";
+  fs::create_directories(shm);
+  ASSERT_EQ(testsupport::runCommand(testsupport::binFolder() + "/pcside init " + other + " >/dev/null"), 0);
+  testsupport::PtyRun run;
+  std::vector<std::string> env = terminalEnv();
+  env.push_back("XDG_RUNTIME_DIR=" + shm);
+  ASSERT_TRUE(run.start(launch({"C:\\KEYECHO.EXE"}), env));
+  ASSERT_TRUE(run.waitFor("KEYECHO: keys as BIOS codes"));
+  const std::string file = runningMachineFile();
+  ASSERT_EQ(file.rfind(shm + "/pcside-machine-", 0), 0u) << file;
+  changedAgo(file, 120);
+  // A run on another machine folder, which ends at once.
+  auto otherRun = [&] {
+    std::string out;
+    EXPECT_EQ(testsupport::runCommand("XDG_RUNTIME_DIR=" + shm + " " + testsupport::binFolder() + "/pcside run -m " +
+                                          other + " --keys '' 'C:\\COMMAND.COM' /C VER 2>&1",
+                                      &out),
+              0)
+        << out;
+  };
+  otherRun();
+  EXPECT_TRUE(fs::exists(file)) << "the running machine's";
+  pid_t program = programOf(run);
+  ASSERT_GT(program, 0);
+  kill(program, SIGKILL);
+  kill(run.pid(), SIGKILL);
+  EXPECT_GE(run.waitExit(10), 0);
+  EXPECT_TRUE(fs::exists(file)) << "nothing ran at the end of a killed run";
+  changedAgo(file, 120);
+  otherRun();
+  EXPECT_FALSE(fs::exists(file)) << "the killed run's";
 }
 
 TEST_F(MachineAndMarker, ATerminalThatCannotPlaceItsCursorIsRefusedAndHeadlessRunsAreNot) {
