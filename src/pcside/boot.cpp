@@ -84,6 +84,21 @@ std::string machineFileFolder() {
 
 constexpr char kMachineFilePrefix[] = "pcside-machine-";
 
+// The open file is a machine file of this user: a regular file that starts
+// with the machine's stamp. `layout` is its layout version.
+bool machineFileOfOurs(int fd, struct stat& st, uint32_t& layout) {
+  uint32_t head[2] = {};  // the stamp and the layout
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+      pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) || head[0] != kMachineMagic)
+    return false;
+  layout = head[1];
+  return true;
+}
+
+// No process is on the machine: each holds its file shared while it is.
+// Held from here on, so that none comes on before the file is removed.
+bool nobodyOn(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
 }  // namespace
 
 std::string newMachineFilePath() {
@@ -103,11 +118,10 @@ bool removeLeftMachineFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  uint32_t stamp = 0;
-  bool machineFile = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                     pread(fd, &stamp, sizeof stamp, 0) == static_cast<ssize_t>(sizeof stamp) && stamp == kMachineMagic;
+  uint32_t layout = 0;
+  bool removed = machineFileOfOurs(fd, st, layout) && nobodyOn(fd) && unlink(path.c_str()) == 0;
   close(fd);
-  return machineFile && unlink(path.c_str()) == 0;
+  return removed;
 }
 
 void removeLeftMachineFiles() {
@@ -126,10 +140,10 @@ void removeLeftMachineFiles() {
     int fd = openat(folder, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    uint32_t head[2] = {};  // the stamp and the layout
-    bool left = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && now - st.st_mtime >= kLeftFor &&
-                pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && head[0] == kMachineMagic &&
-                head[1] == kMachineLayoutVersion && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    uint32_t layout = 0;
+    // Another layout's programs hold no lock: theirs may still be running.
+    bool left = machineFileOfOurs(fd, st, layout) && layout == kMachineLayoutVersion &&
+                now - st.st_mtime >= kLeftFor && nobodyOn(fd);
     // Still the file we hold under that name.
     struct stat named {};
     if (left && fstatat(folder, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&

@@ -28,7 +28,8 @@ std::string newMachineFilePath();
 
 // Removes the machine file a run that was killed left behind: only a
 // regular file of this user, named as newMachineFilePath names them, that
-// starts with the machine's stamp. False when there was none to remove.
+// starts with the machine's stamp and that no process is on. False when
+// there was none to remove.
 bool removeLeftMachineFile(const std::string& path);
 
 // Removes the machine files that runs killed meanwhile left in the folder

@@ -114,6 +114,11 @@ TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANoteAndItsM
   const std::string left = machineFolder() + "/pcside-machine-left";
   ASSERT_TRUE(pcside::createMachine(left));
   pcside::detachMachine();
+  // One that a program of the killed run is still on.
+  const std::string held = machineFolder() + "/pcside-machine-held";
+  fs::copy_file(left, held);
+  int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(holder, LOCK_SH), 0);
   struct Case {
     const char* what;
     std::string named;
@@ -124,6 +129,7 @@ TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANoteAndItsM
       {"a machine file of another name", machineFolder() + "/kept.bin", true},
       {"a file of the name that is no machine", machineFolder() + "/pcside-machine-text", true},
       {"a link to a machine file", machineFolder() + "/pcside-machine-link", true},
+      {"a machine file a process is on", held, true},
   };
   fs::copy_file(left, machineFolder() + "/kept.bin");
   std::ofstream(machineFolder() + "/pcside-machine-text") << "PCSD but not a machine";
@@ -140,6 +146,7 @@ TEST_F(MachineAndMarker, AMarkerLeftByAKilledLauncherIsTakenOverWithANoteAndItsM
     EXPECT_EQ(fs::exists(fs::symlink_status(c.named)), c.stays) << c.what;
   }
   EXPECT_TRUE(fs::exists(machineFolder() + "/kept.bin"));
+  close(holder);
 }
 
 // Where no marker names it (a program started directly, or a marker gone),
