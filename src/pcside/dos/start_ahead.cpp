@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "pcside/dos/attributes.h"
 #include "pcside/dos/dos.h"
@@ -139,7 +140,7 @@ bool startAhead(const std::string& program, const std::vector<std::string>& argu
   environment.push_back(std::string(kVariable) + "=" + std::to_string(theirs));
   // Unwaited: we go on to power the machine on while it becomes the program.
   auto start = std::make_unique<UnwaitedStart>();
-  int err = start->begin(program, arguments, environment);
+  int err = start->begin(program, arguments, std::move(environment));
   close(theirs);
   if (err != 0) {
     close(ends[0]);

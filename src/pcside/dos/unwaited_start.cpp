@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 // Valgrind runs no process that shares our memory without a vfork's wait
 // (it ends the run instead): under it, we wait as vfork does.
@@ -62,15 +63,15 @@ constexpr size_t kStackBytes = 16 * 1024;
 }  // namespace
 
 int UnwaitedStart::begin(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
+                         std::vector<std::string> environment) {
   if (!kCanStartUnwaited) return ENOSYS;
-  strings_.reserve(1 + arguments.size() + environment.size());
+  strings_.reserve(1 + arguments.size());
   strings_.push_back(program);
   for (const std::string& a : arguments) strings_.push_back(a);
-  for (const std::string& e : environment) strings_.push_back(e);
-  for (size_t i = 1; i <= arguments.size(); ++i) argv_.push_back(strings_[i].data());
+  environment_ = std::move(environment);
+  for (size_t i = 1; i < strings_.size(); ++i) argv_.push_back(strings_[i].data());
   argv_.push_back(nullptr);
-  for (size_t i = 1 + arguments.size(); i < strings_.size(); ++i) envp_.push_back(strings_[i].data());
+  for (std::string& e : environment_) envp_.push_back(e.data());
   envp_.push_back(nullptr);
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return errno;

@@ -25,7 +25,7 @@ class UnwaitedStart {
   // signal blocked; 0, or an errno value when no child could be made. The
   // program resets what else it needs itself (start_ahead.h).
   int begin(const std::string& program, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& environment);
+            std::vector<std::string> environment);
   pid_t pid() const { return pid_; }
   // Waits for the exec to end: 0 once the child is the program, or the
   // errno of an exec that failed (the child then ends with 127).
@@ -40,7 +40,8 @@ class UnwaitedStart {
   };
 
  private:
-  std::vector<std::string> strings_;
+  std::vector<std::string> strings_;  // the program, then its arguments
+  std::vector<std::string> environment_;
   std::vector<char*> argv_, envp_;
   std::unique_ptr<char[]> stack_;
   std::unique_ptr<ChildWork> work_;
