@@ -267,26 +267,42 @@ double median(std::vector<double> v) {
 }
 
 // The shell and nnn taking turns, one start each per iteration, so that
-// whatever else the machine does meanwhile weighs on both alike. The time
-// of an iteration is both starts; the counters are each one's mean and
-// median and the ratios of those (a few slow starts move the means alone).
+// whatever else the machine does meanwhile weighs on both alike. A start's
+// time also depends on which program ended just before it (either start is
+// slower after nnn's end), so which of the two starts first alternates:
+// shell, nnn, nnn, shell, shell, nnn... Each then follows each program
+// equally often. The time of an iteration is both starts; the counters are
+// each one's mean and median, the ratios of those (a few slow starts move
+// the means alone), and the same by the program each start followed: the
+// ratio of the medians of the two programs' starts just after the shell's
+// end, and after nnn's.
 void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
   if (!peerInstalled(state, "nnn")) return;
   DemoMachine m;
   std::string folder = folderOnC(m, "BENCH", kShownFiles);
+  auto shellStart = [&] { return msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT"); };
+  auto nnnStart = [&] { return msToFirstFrame({"nnn"}, folder, "f00001.txt"); };
   std::vector<double> shell, nnn;
+  // [0]: starts just after the shell's end, [1]: just after nnn's
+  std::vector<double> shellAfter[2], nnnAfter[2];
   // Untimed, as in firstFrame: the first starts after the folder was made.
-  msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
-  msToFirstFrame({"nnn"}, folder, "f00001.txt");
+  nnnStart();
+  shellStart();
   for (auto _ : state) {
-    double a = msToFirstFrame(ourShell(m.folder), folder, "F00001.TXT");
-    double b = msToFirstFrame({"nnn"}, folder, "f00001.txt");
+    bool shellLeads = shell.size() % 2 == 0;
+    double a = shellLeads ? shellStart() : -1;
+    double b = nnnStart();
+    if (!shellLeads) a = shellStart();
     if (a < 0 || b < 0) {
       state.SkipWithError("no first frame");
       break;
     }
     shell.push_back(a);
     nnn.push_back(b);
+    // A leading shell follows the last pair's shell, and nnn follows it;
+    // else nnn follows the last pair's nnn, and the shell follows that.
+    shellAfter[shellLeads ? 0 : 1].push_back(a);
+    nnnAfter[shellLeads ? 0 : 1].push_back(b);
     state.SetIterationTime((a + b) / 1000);
   }
   if (shell.empty()) return;
@@ -298,6 +314,14 @@ void BM_FirstFrameShellAndNnnInTurn(benchmark::State& state) {
   state.counters["shell_median_ms"] = median(shell);
   state.counters["nnn_median_ms"] = median(nnn);
   state.counters["median_shell_per_nnn"] = median(shell) / median(nnn);
+  if (!shellAfter[1].empty()) {
+    state.counters["after_shell_median_shell_per_nnn"] = median(shellAfter[0]) / median(nnnAfter[0]);
+    state.counters["after_nnn_median_shell_per_nnn"] = median(shellAfter[1]) / median(nnnAfter[1]);
+    state.counters["shell_after_shell_median_ms"] = median(shellAfter[0]);
+    state.counters["shell_after_nnn_median_ms"] = median(shellAfter[1]);
+    state.counters["nnn_after_shell_median_ms"] = median(nnnAfter[0]);
+    state.counters["nnn_after_nnn_median_ms"] = median(nnnAfter[1]);
+  }
 }
 
 void BM_FirstFrameShell(benchmark::State& state) { firstFrame(state, ourShell, "F00001.TXT", ""); }
