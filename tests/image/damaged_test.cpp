@@ -166,4 +166,23 @@ TEST(DamagedImages, CheckDiskFindsEachFaultAndFixesItForFsck) {
   }
 }
 
+// CHKDSK /F keeping a lost chain: a FILE0000.CHK in the root holds its
+// clusters, made at the machine's time as any new file is.
+TEST(DamagedImages, ALostChainKeptBecomesAFileOfNow) {
+  Scratch scratch;
+  std::string bytes = soundDisk(scratch);
+  setFat12(bytes, 20, 21);
+  setFat12(bytes, 21, 0xFFF);
+  std::string image = scratch.path("lost.img");
+  writeHostFile(image, bytes);
+  auto machine = machineOn(image);
+  dos::setNow({2026, 12, 21, 21, 30, 0, 0});
+  pcside::dos::image::Volume* volume = nullptr;
+  ASSERT_EQ(pcside::dos::image::mountedVolume(0, volume), 0);
+  EXPECT_EQ(disk::checkVolume(*volume, 'A', true, true).lostChains, 1u);
+  EXPECT_EQ(fsckProblems(image), "");
+  std::string listed = mtools("mdir", image, "-a ::");
+  EXPECT_NE(listed.find("FILE0000 CHK      2048 2026-12-21  21:30"), std::string::npos) << listed;
+}
+
 }  // namespace

@@ -132,6 +132,7 @@ void recoverLost(Walk& w, bool keepLost) {
     std::copy(name, name + 8, fcb.begin());
     std::copy_n("CHK", 3, fcb.begin() + 8);
     image::DirEntry e = image::DirEntry::make(fcb, pcside::dos::kArchive, 0, 0);
+    e.stampNow();  // a recovered file is made now
     e.setFirstCluster(c);
     e.setSize(static_cast<uint32_t>(chain.size() * w.volume.layout().clusterBytes));
     uint64_t offset = 0;

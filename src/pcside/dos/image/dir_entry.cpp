@@ -1,5 +1,7 @@
 #include "pcside/dos/image/dir_entry.h"
 
+#include "pcside/dos/dos.h"
+
 namespace pcside::dos::image {
 
 names::Fcb DirEntry::fcb() const {
@@ -12,6 +14,11 @@ names::Fcb DirEntry::fcb() const {
 void DirEntry::setFcb(const names::Fcb& name) {
   std::memcpy(raw.data(), name.data(), name.size());
   if (raw[0] == kDeletedMark) raw[0] = 0x05;
+}
+
+void DirEntry::stampNow() {
+  DateTime t = now();
+  setTimeDate(packTime(t.hour, t.minute, t.second), packDate(t.year, t.month, t.day));
 }
 
 DirEntry DirEntry::make(const names::Fcb& name, uint8_t attribute, uint16_t time, uint16_t date) {

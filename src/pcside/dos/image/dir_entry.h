@@ -27,6 +27,7 @@ struct DirEntry {
     put16(22, time);
     put16(24, date);
   }
+  void stampNow();  // the date and time of the PC side's clock now
   uint32_t firstCluster() const { return get16(26); }
   void setFirstCluster(uint32_t c) { put16(26, static_cast<uint16_t>(c)); }
   uint32_t size() const { return get16(28) | uint32_t{get16(30)} << 16; }

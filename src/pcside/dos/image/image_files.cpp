@@ -11,11 +11,6 @@
 namespace pcside::dos::image {
 namespace {
 
-void stampNow(DirEntry& e) {
-  DateTime t = now();
-  e.setTimeDate(packTime(t.hour, t.minute, t.second), packDate(t.year, t.month, t.day));
-}
-
 OpenFile imageFile(int drive, const Located& found, int access) {
   OpenFile file;
   file.access = access;
@@ -90,14 +85,14 @@ int createFile(std::string_view path, uint8_t attributes, Handle& handle) {
       found.entry.setFirstCluster(0);
       found.entry.setSize(0);
       found.entry.setAttribute(attribute);
-      stampNow(found.entry);
+      found.entry.stampNow();
       if (int err = volume.writeEntry(found.offset, found.entry)) return err;
       int err = volume.freeChain(chain);
       volumeWritten(drive);
       if (err) return err;
     } else {
       found.entry = DirEntry::make(names::nameFcb(last.dos), attribute, 0, 0);
-      stampNow(found.entry);
+      found.entry.stampNow();
       int err = volume.addEntry(target.folder.cluster(), found.entry, found.offset);
       volumeWritten(drive);
       if (err) return err;
@@ -142,7 +137,7 @@ int closeFile(OpenFile& file) {
   if (int err = mountedVolume(h.drive, volume)) return err;
   DirEntry e;
   if (int err = readEntry(*volume, h.ref.entryOffset, e)) return err;
-  stampNow(e);
+  e.stampNow();
   e.setAttribute(e.attribute() | kArchive);
   int err = volume->writeEntry(h.ref.entryOffset, e);
   volumeWritten(h.drive);
