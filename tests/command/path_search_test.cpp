@@ -95,6 +95,9 @@ TEST_F(PathSearch, WhatCannotBeRunSaysSoInTheFailureColour) {
       {"C:\\BIN\\RUN", "Bad command or file name"},
       {"TEXT", "EXEC failure"},
       {"Q:", "Invalid drive"},
+      // A line that is all switch, with no command before it.
+      {"/bin/sh -c \"touch x\"", "Bad command or file name"},
+      {"/", "Bad command or file name"},
   };
   for (const Case& c : cases) {
     commandtest::PrepareScreen(0x07);

@@ -75,7 +75,12 @@ int runCommandLine(Session& session, std::string_view line) {
     if (!error.empty()) return reportFailed(error);
   }
   Verb verb = splitVerb(r.command, isInternal);
-  if (verb.word.empty()) return 0;
+  if (verb.word.empty()) {
+    // Blanks and separators (, ; =) alone do nothing; a switch or "+"
+    // first names no command.
+    std::string rest = pcside::text::trim(verb.tail);
+    return !rest.empty() && (rest[0] == '/' || rest[0] == '+') ? reportFailed("Bad command or file name") : 0;
+  }
   if (InternalCommand internal = findInternal(pcside::text::asciiUpper(verb.word))) return internal(session, verb.tail);
   if (isDriveChange(verb.word)) return changeDrive(verb.word[0]);
   return startProgram(session, verb);
