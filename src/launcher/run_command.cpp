@@ -1,5 +1,6 @@
 // pcside run: power on, start a program, end with its exit code.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <termios.h>
 #include <unistd.h>
@@ -213,20 +214,41 @@ class MachineFileGuard {
   std::string file_;
 };
 
+// Why the start directory could not be entered: the DOS error, and the
+// host folder when that is what is missing.
+std::string whyNotEntered(const std::string& dosPath, int err) {
+  std::string why = err == pcside::dos::kPathNotFound || err == pcside::dos::kInvalidDrive ||
+                            err == pcside::dos::kDriveNotReady
+                        ? dosErrorText(err)
+                        : "cannot be read";
+  int drive = dosPath.size() >= 2 && dosPath[1] == ':' ? std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A'
+                                                        : pcside::dos::currentDrive();
+  if (drive < 0 || drive >= pcside::kDriveCount || pcside::machine().drives[drive].kind == pcside::DriveKind::None)
+    return why;
+  const char* host = pcside::machine().drives[drive].hostPath;
+  struct stat st {};
+  if (stat(host, &st) != 0)
+    why += std::string("; drive ") + static_cast<char>('A' + drive) + ": is on " + host + ": " + std::strerror(errno);
+  return why;
+}
+
 // On the powered machine: the program (or machine.ini's shell) in its
 // directory, then the screen dump.
 int runOnMachine(RunRequest r, const pcside::MachineSettings& settings, const std::string& baseFolder) {
+  const bool cdGiven = !r.cd.empty();
   if (r.program.empty()) {
     r.program = settings.shellProgram;
     if (r.cd.empty()) r.cd = settings.startDirectory;
   }
-  int code = 0;
+  int code = 0, entered = 0;
   if (r.program.empty()) {
     std::fprintf(stderr, "pcside run: no program named and machine.ini names no [dos] shell\n");
     code = kExitMisuse;
-  } else if (!r.cd.empty() && pcside::enterDosDirectory(r.cd) != 0) {
-    std::fprintf(stderr, "pcside run: cannot make %s the current directory\n", r.cd.c_str());
-    code = kExitMisuse;
+  } else if (!r.cd.empty() && (entered = pcside::enterDosDirectory(r.cd)) != 0) {
+    std::fprintf(stderr, "pcside run: cannot make %s the current directory: %s\n", r.cd.c_str(),
+                 whyNotEntered(r.cd, entered).c_str());
+    // A --cd of the command line is a misuse; machine.ini's start directory is the machine's fault.
+    code = cdGiven ? kExitMisuse : kExitFailed;
   } else {
     code = startProgram(r.program, r.tail);
   }

@@ -86,4 +86,29 @@ TEST_F(Headless, BadKeyScriptIsRefusedBeforeAnythingStarts) {
   EXPECT_NE(r.output.find("unknown key <Frobnicate>"), std::string::npos) << r.output;
 }
 
+TEST_F(Headless, AStartDirectoryThatCannotBeEnteredSaysWhy) {
+  struct Case {
+    const char* cd;
+    const char* says;
+  } given[] = {
+      {"C:\\NOSUCH", "cannot make C:\\NOSUCH the current directory: path not found"},
+      {"Q:\\", "cannot make Q:\\ the current directory: invalid drive"},
+  };
+  for (const Case& c : given) {
+    auto r = runHeadless(machine_.folder(), "C:\\PROBE.EXE", "q", "", c.cd);
+    EXPECT_EQ(r.exitCode, 2) << r.output;  // the command line's fault
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  // machine.ini's shell and start directory, on a drive whose folder is
+  // gone: the machine's fault, and the message names the folder.
+  testsupport::TestMachine gone({testsupport::DriveSpec('C', "fixed", "", "", false, false)},
+                                "[dos]\nshell = C:\\PROBE.EXE\nstart = C:\\\n");
+  auto r = runHeadless(gone.folder(), "", "q");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("cannot make C:\\ the current directory: drive not ready; drive C: is on " +
+                          gone.drive('C') + ": No such file or directory"),
+            std::string::npos)
+      << r.output;
+}
+
 }  // namespace
