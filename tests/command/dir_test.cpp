@@ -95,6 +95,27 @@ TEST_F(Dir, ListsFoldersAndPatternsLineForLine) {
   for (const Case& c : cases) EXPECT_EQ(listing(c.arguments), c.expected) << "DIR " << c.arguments;
 }
 
+TEST_F(Dir, ASizeOfMoreThanEightDigitsIsGivenInKilobytesInItsColumns) {
+  struct Case {
+    const char* name;
+    off_t bytes;
+    const char* line;
+  } cases[] = {
+      {"EIGHT.BIN", 99999999, "EIGHT    BIN 99999999   3-17-87   1:05p"},
+      {"NINE.BIN", 100000000, "NINE     BIN   97657K   3-17-87   1:05p"},
+      {"MOST.BIN", 4294967295, "MOST     BIN 4194304K   3-17-87   1:05p"},
+  };
+  for (const Case& c : cases) {
+    m.writeFile('C', std::string("BIG/") + c.name, "");
+    std::filesystem::resize_file(m.drive('C') + "/BIG/" + c.name, static_cast<uintmax_t>(c.bytes));  // sparse
+    m.setTime('C', std::string("BIG/") + c.name, 1987, 3, 17, 13, 5);
+  }
+  for (const Case& c : cases) {
+    std::string list = listing(std::string("C:\\BIG\\") + c.name);
+    EXPECT_NE(list.find(DosLines({c.line})), std::string::npos) << list;
+  }
+}
+
 TEST_F(Dir, TheCurrentDirectoryAndAFileInTheListedFolder) {
   ASSERT_EQ(pcside::dos::changeDirectory("C:\\GAMES"), 0);
   std::string list = listing("");

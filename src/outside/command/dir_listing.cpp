@@ -33,9 +33,13 @@ std::string entryLine(const pcside::dos::SearchRecord& entry) {
   int year = 1980 + (entry.date >> 9), month = (entry.date >> 5) & 15, day = entry.date & 31;
   int hour = entry.time >> 11, minute = (entry.time >> 5) & 63;
   int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  // Readers take the size from its 8 columns: one of more digits is given
+  // in kilobytes (rounded up) there, so that the date keeps its place.
+  constexpr uint32_t kLargestInBytes = 99999999;
   char size[16];
   if (entry.attribute & pcside::dos::kDirectory) std::snprintf(size, sizeof size, "<DIR>   ");
-  else std::snprintf(size, sizeof size, "%8lu", static_cast<unsigned long>(entry.size));
+  else if (entry.size <= kLargestInBytes) std::snprintf(size, sizeof size, "%8lu", static_cast<unsigned long>(entry.size));
+  else std::snprintf(size, sizeof size, "%7luK", static_cast<unsigned long>((uint64_t{entry.size} + 1023) / 1024));
   char when[32];
   std::snprintf(when, sizeof when, "  %2d-%02d-%02d  %2d:%02d%c", month, day, year % 100, hour12, minute,
                 hour < 12 ? 'a' : 'p');
