@@ -105,6 +105,7 @@ const char* dosErrorText(int code) {
     case pcside::dos::kInvalidFormat: return "invalid format (not a program of this machine)";
     case pcside::dos::kInvalidDrive: return "invalid drive";
     case pcside::dos::kDriveNotReady: return "drive not ready";
+    case pcside::dos::kInvalidParameter: return "invalid parameter (a word a host program would take for a host path)";
     default: return "cannot be started";
   }
 }

@@ -86,6 +86,9 @@ TEST_F(PathSearch, PathSetInTheInterpreterIsTheOneSearched) {
 
 TEST_F(PathSearch, WhatCannotBeRunSaysSoInTheFailureColour) {
   m.writeFile('C', "DOS/TEXT.EXE", "not a program\r\n");
+  m.writeFile('C', "HOST.EXE", "#!/bin/sh\ntouch RAN\n");  // a host program
+  std::filesystem::permissions(m.drive('C') + "/HOST.EXE", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
   struct Case {
     const char* line;
     const char* message;
@@ -98,6 +101,9 @@ TEST_F(PathSearch, WhatCannotBeRunSaysSoInTheFailureColour) {
       // A line that is all switch, with no command before it.
       {"/bin/sh -c \"touch x\"", "Bad command or file name"},
       {"/", "Bad command or file name"},
+      // A host program is not handed a word it would take for a host path.
+      {"HOST /etc/passwd", "Invalid parameter"},
+      {"HOST ..", "Invalid parameter"},
   };
   for (const Case& c : cases) {
     commandtest::PrepareScreen(0x07);
@@ -105,6 +111,9 @@ TEST_F(PathSearch, WhatCannotBeRunSaysSoInTheFailureColour) {
     EXPECT_EQ(ScreenLine(1), c.message) << c.line;
     EXPECT_EQ(testsupport::screenAttribute(1, 1), 0x0C) << c.line;
   }
+  EXPECT_FALSE(std::filesystem::exists(m.drive('C') + "/RAN"));
+  EXPECT_EQ(RunLine("HOST /V -l DOS\\TEXT.EXE"), 0);  // what stays inside is handed on
+  EXPECT_TRUE(std::filesystem::exists(m.drive('C') + "/RAN"));
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ TEST(Exec, AChildStartsWithSignalsLetThroughAndItsParentsOwnIgnoresUndone) {
     sigaddset(&blocked, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &blocked, &old);
     int code = -1;
-    int err = pcside::dos::exec(program, " " + status, code);
+    // The probe of ours is told where to write; the host script knows.
+    bool ours = std::string(program) == "C:\\OURS.EXE";
+    int err = pcside::dos::exec(program, ours ? " " + status : "", code);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGUSR2}) sigaction(sig, &before[sig], nullptr);
     ASSERT_EQ(err, 0);

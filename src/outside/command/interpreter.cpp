@@ -41,6 +41,7 @@ int startProgram(const Session& session, const Verb& verb) {
     case dos::kNotEnoughMemory: return reportFailed("Program too big to fit in memory");
     case dos::kInvalidFormat: return reportFailed("EXEC failure");
     case dos::kAccessDenied: return reportFailed("Access denied");
+    case dos::kInvalidParameter: return reportFailed("Invalid parameter");
     default: return reportFailed("Bad command or file name");
   }
 }

@@ -32,6 +32,7 @@ enum Error : int {
   kWriteFault = 29,
   kReadFault = 30,
   kGeneralFailure = 31,
+  kInvalidParameter = 87,
 };
 
 enum Attribute : uint8_t {

@@ -105,9 +105,13 @@ int startAndWait(const std::string& program, const std::string& dosPath, const s
   hostrun::ProgramKind kind = hostrun::programKind(program);
   bool ours = kind != hostrun::ProgramKind::Host;
   request.ourRuntime = kind == hostrun::ProgramKind::OurBinary;
-  for (std::string& w : ours ? hostrun::tailWords(tail) : hostrun::hostArguments(tail, folder))
-    request.arguments.push_back(std::move(w));
-  if (ours) return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
+  if (ours) {
+    for (std::string& w : hostrun::tailWords(tail)) request.arguments.push_back(std::move(w));
+    return runWithTerminal(request, terminal::ChildTerminal::Ours, exitCode);
+  }
+  hostrun::HostArguments host = hostrun::hostArguments(tail, folder);
+  if (!host.refused.empty()) return kInvalidParameter;  // it could lead outside the drives
+  for (std::string& w : host.words) request.arguments.push_back(std::move(w));
   if (hostrun::wantsRealTerminal(dosPath)) return runWithTerminal(request, terminal::ChildTerminal::Host, exitCode);
   hostfs::childStarted(0);  // a walk ahead is for a program of ours on the terminal
   int err = hostrun::runOnScreen(request, exitCode);
