@@ -91,6 +91,7 @@ int runWithTerminal(const SpawnRequest& request, terminal::ChildTerminal child, 
   if (ending) endBySignal(ending);
   if (!machineFileIntact()) endForDamagedMachine();
   terminal::afterChild();
+  terminal::reclaimFromEndedChild();
   return err == 0 ? kOk : spawnError(err);
 }
 

@@ -1,13 +1,16 @@
 // The terminal: the presenter and the key decoder on /dev/tty.
 #include "pcside/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -395,6 +398,26 @@ void afterChild() {
     sendFrameLocked(p);
     g_state = State::Open;
   }
+}
+
+void reclaimFromEndedChild() {
+  std::optional<handover::HeldModes> held = handover::held();
+  if (g_state != State::Closed || !held) return;
+  handover::release();
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  // A child that gave the terminal back left its modes as it found them.
+  termios now {};
+  if (tcgetattr(fd, &now) == 0 && std::memcmp(&now, &held->found, sizeof now) != 0) {
+    for (size_t done = 0; done < held->leave.size();) {
+      ssize_t n = ::write(fd, held->leave.data() + done, held->leave.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    tcsetattr(fd, TCSAFLUSH, &held->found);
+  }
+  ::close(fd);
 }
 
 }  // namespace pcside::terminal

@@ -55,5 +55,9 @@ void bell();
 enum class ChildTerminal { Ours, Host };
 void beforeChild(ChildTerminal child);
 void afterChild();
+// After a child of ours has ended, in a process that does not present (the
+// launcher): a child killed outright leaves the terminal set up as ours.
+// Then its modes are restored and our screen left, as the child would have.
+void reclaimFromEndedChild();
 
 }  // namespace pcside::terminal
