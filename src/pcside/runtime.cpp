@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -119,6 +120,15 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
     const char* tz = std::getenv("TZ");
     if (*g_zoneReadFor != (tz ? tz : "")) tzset();
   }
+  const char* path = std::getenv("PCSIDE_MACHINE");
+  if (path && *path) {
+    // On the machine of a parent of ours (the launcher, or a program that
+    // started us): should it be killed outright, we end as at a hang-up,
+    // giving the terminal back, instead of reading it behind the user's shell.
+    pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (getppid() != parent) raise(SIGHUP);  // it was gone already
+  }
   // A parent of ours starts us with every signal blocked (dos/spawn).
   sigset_t none;
   sigemptyset(&none);
@@ -136,7 +146,6 @@ int runProgram(int argc, char** argv, const std::function<void(const std::string
       tail += argv[i];
     }
   }
-  const char* path = std::getenv("PCSIDE_MACHINE");
   bool ownMachine = false;
   guardMachine();
   if (path && *path) {

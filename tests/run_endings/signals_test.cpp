@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"TermToProgram", SIGTERM, false}, SignalCase{"HupToProgram", SIGHUP, false},
                       SignalCase{"IntToProgram", SIGINT, false}, SignalCase{"QuitToProgram", SIGQUIT, false},
                       SignalCase{"SegvToProgram", SIGSEGV, false}, SignalCase{"AbrtToProgram", SIGABRT, false},
-                      SignalCase{"PipeToProgram", SIGPIPE, false}, SignalCase{"BusToProgram", SIGBUS, false}),
+                      SignalCase{"PipeToProgram", SIGPIPE, false}, SignalCase{"BusToProgram", SIGBUS, false},
+                      // No handler runs: the launcher gives the terminal back for it.
+                      SignalCase{"KillToProgram", SIGKILL, false}),
     caseName);
 
 TEST_F(RunEnds, ASignalToTheLauncherReachesAChildOfTheProgramToo) {
@@ -104,6 +106,48 @@ TEST_F(RunEnds, AnEndingSignalAfterTheProgramEndedLeavesNothingOfTheRun) {
     int status = run.waitExit();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     expectNothingLeft(run, machineFile);
+  }
+}
+
+// A launcher killed outright cannot clean up. Started by a shell that
+// stays (so the terminal is not hung up), its program, in the middle of the
+// run, ends as at a hang-up and gives the terminal back.
+TEST_F(RunEnds, AProgramWhoseLauncherIsKilledEndsAndGivesTheTerminalBack) {
+  for (bool child : {false, true}) {
+    SCOPED_TRACE(child ? "the shell's help program running" : "the shell alone");
+    std::vector<std::string> argv = {"/bin/sh", "-c", "\"$0\" \"$@\"; sleep 30"};
+    for (const std::string& a : launch({})) argv.push_back(a);
+    testsupport::PtyRun run;
+    ASSERT_TRUE(run.start(argv, terminalEnv()));
+    ASSERT_TRUE(run.waitFor("VARNOK V1.4sw"));
+    if (child) {
+      run.send("\x1bOP");  // F1: QUIRZA
+      ASSERT_TRUE(run.waitFor("HELP MODE"));
+    }
+    std::vector<pid_t> launchers = testsupport::PtyRun::childrenOf(run.pid());
+    ASSERT_EQ(launchers.size(), 1u);
+    std::vector<pid_t> shells = testsupport::PtyRun::childrenOf(launchers[0]);
+    ASSERT_EQ(shells.size(), 1u);
+    kill(launchers[0], SIGKILL);
+    EXPECT_TRUE(run.waitFor("\x1b[?1049l", 3)) << "our screen is left";
+    // Ended: gone, or a zombie its new parent has not reaped yet.
+    auto ended = [](pid_t pid) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) return true;
+      size_t close = line.rfind(')');
+      return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    };
+    bool gone = false;
+    for (int i = 0; i < 250 && !gone; ++i) {
+      gone = ended(shells[0]);
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << "the shell ended";
+    expectTerminalGivenBack(run);
+    kill(-run.pid(), SIGKILL);  // the shell that stayed, and its sleep
+    run.waitExit();
+    fs::remove(markerPath());  // what the killed launcher left, for the next round
   }
 }
 
