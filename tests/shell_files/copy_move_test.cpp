@@ -209,15 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"m", "NEW?.TXT", "Move Failed: Bad Path Or Name."},
                       FailureCase{"c", "Q:X.TXT", "Copy Failed: Invalid Drive."}));
 
-TEST(Move, ReadOnlySourceIsCopiedAndKept) {
-  FilesMachine fm;
-  fm.file("LETTER.TXT", "letter");
-  ASSERT_EQ(pcside::dos::setAttributes("C:\\LETTER.TXT", pcside::dos::kReadOnly), 0);
-  fm.run(fm.select("LETTER.TXT") + "mA:<Enter>");
-  EXPECT_EQ(StatusText(), "Copied, Source Kept: Access Denied.");
+// A source that cannot be removed stays beside its copy; the message stays
+// within the status line, so the next one leaves nothing of it behind.
+TEST(Move, ASourceThatCannotGoIsCopiedAndKept) {
+  {
+    FilesMachine fm;
+    fm.file("LETTER.TXT", "letter");
+    ASSERT_EQ(pcside::dos::setAttributes("C:\\LETTER.TXT", pcside::dos::kReadOnly), 0);
+    fm.run(fm.select("LETTER.TXT") + "mA:<Enter>");
+    EXPECT_EQ(StatusText(), "Source Kept: Access Denied.");
+    EXPECT_EQ(fm.content("LETTER.TXT"), "letter");
+    EXPECT_EQ(fm.content("LETTER.TXT", 'A'), "letter");
+    EXPECT_EQ(ListCell(1), Cell("LETTER.TXT"));
+  }
+  FilesMachine fm({filestest::ReadOnlyDrive('G')});
+  fm.file("VARNOKSW.CFG", shelltest::StandardConfig("*.*"), 'G');
+  fm.file("LETTER.TXT", "letter", 'G');
+  shelltest::RunShell(fm.m, "mC:\\<Enter>", "G:\\");
+  EXPECT_EQ(StatusText(), "Source Kept: Write Protected.");
+  EXPECT_EQ(testsupport::screenText(37, 25, 1), " ");
+  EXPECT_EQ(fm.content("LETTER.TXT", 'G'), "letter");
   EXPECT_EQ(fm.content("LETTER.TXT"), "letter");
-  EXPECT_EQ(fm.content("LETTER.TXT", 'A'), "letter");
-  EXPECT_EQ(ListCell(1), Cell("LETTER.TXT"));
 }
 
 TEST(Copy, HostNameWithOddCharactersIsCopiedByItsDosName) {

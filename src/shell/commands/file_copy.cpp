@@ -28,8 +28,9 @@ void CopyOrMove() {
   int removed = copied == pcside::dos::kOk && move ? pcside::dos::deleteFile(source) : pcside::dos::kOk;
   RereadList();
   if (copied != pcside::dos::kOk) return ShowFailure(command, copied);
-  // The copy is complete; a source that cannot go (read-only) stays beside it.
-  if (removed != pcside::dos::kOk) return ShowStatus("Copied, Source Kept: " + DosErrorText(removed) + ".");
+  // The copy is complete; a source that cannot go (read-only) stays beside
+  // it. The text fits the status line's 36 columns, whatever the error.
+  if (removed != pcside::dos::kOk) return ShowStatus("Source Kept: " + DosErrorText(removed) + ".");
   ShowStatus(move ? "File Moved." : "File Copied.");
 }
 
