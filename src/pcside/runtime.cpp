@@ -108,7 +108,7 @@ int runAttached(const std::string& tail, const std::function<void(const std::str
   }
   dos::resetHandleTable();  // whatever the program left open, halted or not
   printer::endJob();  // a print job ends with the program that sent it
-  if (presenting) terminal::close();
+  if (presenting) terminal::close(code != 0);
   return code;
 }
 

@@ -65,6 +65,12 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+std::string repeated(const std::string& piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
 class Tmux : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -273,6 +279,25 @@ TEST_F(Tmux, KeysArriveAsBiosCodesAndSuspendAndEndRestoreTheTerminal) {
   ASSERT_LT(done + 1, lines.size());
   EXPECT_EQ(trimRight(lines[done]), "DONE-0");
   EXPECT_EQ(trimRight(lines[done + 1]), "$");
+}
+
+// A program ending with an error of its own leaves the message it ended
+// with above the prompt, as DOS would: the shell without its configuration.
+// Its normal end leaves the terminal as it was (above).
+TEST_F(Tmux, TheShellsMessageAtAnErrorEndStaysAboveThePrompt) {
+  startShell(80, 25);
+  type("clear; sh " + script("nocfg", "--cd 'C:\\' 'C:\\VARNOK\\VARNOKSW.EXE'"));
+  ASSERT_TRUE(waitFor("DONE-1")) << joined(pane());
+  expectModesAsBefore();
+  std::vector<std::string> lines = pane();
+  size_t at = 0;
+  while (at < lines.size() && lines[at].find("Configuration File") == std::string::npos) ++at;
+  ASSERT_TRUE(at > 0 && at + 2 < lines.size()) << joined(lines);
+  EXPECT_EQ(trimRight(lines[at - 1]), "┌" + repeated("─", 78) + "┐");
+  EXPECT_EQ(trimRight(lines[at]), "│      VARNOKSW.CFG Configuration File Was Not Found   [GURU Meditation!]      │");
+  EXPECT_EQ(trimRight(lines[at + 1]), "└" + repeated("─", 78) + "┘");
+  EXPECT_EQ(trimRight(lines[at + 2]), "DONE-1");
+  for (const std::string& line : lines) EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }
 
 TEST_F(Tmux, ALargerPaneShowsTheScreenTopLeftAndASmallOneANotice) {

@@ -19,6 +19,7 @@
 #include "pcside/terminal/esc_timeout.h"
 #include "pcside/terminal/frame.h"
 #include "pcside/terminal/frame_flusher.h"
+#include "pcside/terminal/glyphs.h"
 #include "pcside/terminal/hand_over.h"
 #include "pcside/terminal/key_decoder.h"
 #include "pcside/terminal/renderer.h"
@@ -276,9 +277,29 @@ bool open() {
   return true;
 }
 
+namespace {
+
+// The rows above the cursor as lines of text, blanks at their ends and
+// blank rows at the end left out.
+std::string textAboveCursor(const Frame& frame, const GlyphTable& glyphs) {
+  std::string text;
+  size_t kept = 0;
+  for (int row = 0; row < frame.cursorRow && row < kRows; ++row) {
+    int end = kColumns;
+    while (end > 0 && (frame.character(end - 1, row) == ' ' || frame.character(end - 1, row) == 0)) --end;
+    for (int column = 0; column < end; ++column) text += glyphs[frame.character(column, row)].text();
+    text += '\n';
+    if (end > 0) kept = text.size();
+  }
+  text.resize(kept);
+  return text;
+}
+
+}  // namespace
+
 void startFrameThreadAhead() { g_flusher.startThreadAhead(); }
 
-void close() {
+void close(bool failed) {
   if (g_state == State::Closed) return;
   g_flusher.stop();
   std::lock_guard<std::mutex> lock(g_lock);
@@ -291,6 +312,13 @@ void close() {
     } else {
       tty::giveBack(true);
       handover::release();
+      // A program ending with an error of its own (not ended by the user
+      // or a hang-up) leaves the message above its cursor to the prompt.
+      if (failed && !g_endCode && !(machineAttached() && machine().endRequested)) {
+        std::string text = textAboveCursor(captureFrame(machine()), GlyphTable(p.traits.render.utf8));
+        if (!text.empty() && ::write(tty::fd(), text.data(), text.size()) < 0) {
+        }
+      }
     }
   }
   tty::closeDevice();

@@ -20,7 +20,10 @@ void startFrameThreadAhead();
 // The last open() found a terminal that cannot place its cursor (TERM=dumb).
 bool unsuitableTerminal();
 // Gives the terminal back as it was found (to the parent of ours that lent it, as it is).
-void close();
+// failed: the program ends with an error code of its own; the message it
+// ended with, what stands above its cursor, then stays on the terminal, as
+// it would on DOS (a normal end leaves the terminal as it was).
+void close(bool failed = false);
 bool isOpen();
 
 // Sends a frame of what changed, at most about 60 a second; cheap when
