@@ -67,6 +67,31 @@ TEST(Paths, FullPathsAreWorkedOutFromTheNames) {
   }
 }
 
+// "." and ".." are taken from the path's text, as DOS takes them: a current
+// directory removed on the host still has its parent.
+TEST(Paths, DotsAreTakenFromTheTextOfThePath) {
+  testsupport::TestMachine m;
+  m.writeFile('C', "SUB/HERE.TXT", "here");
+  fs::create_directories(m.drive('C') + "/SUB/INNER");
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  ASSERT_EQ(dos::changeDirectory("\\SUB\\INNER"), 0);
+  fs::remove(m.drive('C') + "/SUB/INNER");
+  std::string host;
+  EXPECT_EQ(dos::hostPath("..\\HERE.TXT", host), 0);
+  EXPECT_EQ(host, m.drive('C') + "/SUB/HERE.TXT");
+  EXPECT_EQ(dos::hostPath("NOSUCH.TXT", host), dos::kPathNotFound) << "the current directory itself is gone";
+  ASSERT_EQ(dos::changeDirectory(".."), 0);
+  std::string path;
+  ASSERT_EQ(dos::getCurrentDirectory(0, path), 0);
+  EXPECT_EQ(path, "SUB");
+  // Nothing above the root, however the path gets there.
+  EXPECT_EQ(dos::changeDirectory("..\\.."), dos::kPathNotFound);
+  EXPECT_EQ(dos::changeDirectory("C:.."), 0);
+  ASSERT_EQ(dos::getCurrentDirectory(0, path), 0);
+  EXPECT_EQ(path, "");
+  EXPECT_EQ(dos::changeDirectory(".."), dos::kPathNotFound);
+}
+
 TEST(Paths, HostPathsNameTheHostEntry) {
   testsupport::TestMachine m;
   m.writeFile('C', "docs/notes.txt", "");

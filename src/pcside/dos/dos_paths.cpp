@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "pcside/dos/dos.h"
 #include "pcside/dos/names.h"
 
@@ -72,25 +74,42 @@ int splitPath(std::string_view path, Target& target) {
   struct stat root {};
   if (int err = openDrive(index, folder.drive, &root)) return err;
   if (S_ISDIR(root.st_mode)) folder.seen = hostfs::stampOf(root);
+  // The folders to enter from the root, with "." and ".." taken as DOS
+  // takes them, from the text of the path: "..\X" from a current directory
+  // that is gone from the host still leads to its parent's X.
+  std::vector<std::string_view> walk;
+  size_t fromCurrent = 0;  // how many of `walk` are the current directory's
   if (!path.empty() && isSeparator(path[0])) {
     path.remove_prefix(1);
   } else {
     std::string_view current = folder.drive.slot->currentDir;
-    if (!current.empty())
-      for (std::string_view part : components(current))
-        if (enterComponent(folder, part) != kOk) return kPathNotFound;
+    if (!current.empty()) walk = components(current);
+    fromCurrent = walk.size();
   }
   std::vector<std::string_view> parts = components(path);
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i].empty()) return kPathNotFound;
-    if (int err = enterComponent(folder, parts[i])) return err;
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      if (walk.empty()) return kPathNotFound;  // nothing above a root
+      walk.pop_back();
+      fromCurrent = std::min(fromCurrent, walk.size());
+    } else {
+      walk.push_back(parts[i]);
+    }
   }
+  for (size_t i = 0; i < walk.size(); ++i)
+    if (int err = enterComponent(folder, walk[i])) return i < fromCurrent ? int{kPathNotFound} : err;
   target.folder = std::move(folder);
   target.last = std::string(parts.back());
   return kOk;
 }
 
 int resolveFolder(std::string_view path, Folder& folder) {
+  // A folder named by a last "." or ".." is found by the text, as the rest.
+  size_t cut = path.find_last_of("\\/:");
+  std::string_view last = path.substr(cut == std::string_view::npos ? 0 : cut + 1);
+  if (last == "." || last == "..") return resolveFolder(std::string(path) + "\\", folder);
   Target target;
   if (int err = splitPath(path, target)) return err;
   if (!target.last.empty())
