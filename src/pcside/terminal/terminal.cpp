@@ -295,6 +295,16 @@ std::string textAboveCursor(const Frame& frame, const GlyphTable& glyphs) {
   return text;
 }
 
+// Writes all of bytes to fd, as far as the terminal takes them.
+void writeFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
 }  // namespace
 
 void startFrameThreadAhead() { g_flusher.startThreadAhead(); }
@@ -314,11 +324,8 @@ void close(bool failed) {
       handover::release();
       // A program ending with an error of its own (not ended by the user
       // or a hang-up) leaves the message above its cursor to the prompt.
-      if (failed && !g_endCode && !(machineAttached() && machine().endRequested)) {
-        std::string text = textAboveCursor(captureFrame(machine()), GlyphTable(p.traits.render.utf8));
-        if (!text.empty() && ::write(tty::fd(), text.data(), text.size()) < 0) {
-        }
-      }
+      if (failed && !g_endCode && machineAttached() && !machine().endRequested)
+        writeFully(tty::fd(), textAboveCursor(captureFrame(machine()), GlyphTable(p.traits.render.utf8)));
     }
   }
   tty::closeDevice();
@@ -437,12 +444,7 @@ void reclaimFromEndedChild() {
   // A child that gave the terminal back left its modes as it found them.
   termios now {};
   if (tcgetattr(fd, &now) == 0 && std::memcmp(&now, &held->found, sizeof now) != 0) {
-    for (size_t done = 0; done < held->leave.size();) {
-      ssize_t n = ::write(fd, held->leave.data() + done, held->leave.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    writeFully(fd, held->leave);
     tcsetattr(fd, TCSAFLUSH, &held->found);
   }
   ::close(fd);
