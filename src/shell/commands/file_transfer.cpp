@@ -42,6 +42,8 @@ int CopyFileTo(const std::string& source, const std::string& destination) {
     dos::setFileTime(to.get(), time, date);
   int closed = to.close();
   if (result == dos::kOk) result = closed;
+  // A part of the file under the name asked for would pass for the copy:
+  // a failed copy leaves none.
   if (result != dos::kOk) dos::deleteFile(destination);
   return result;
 }
