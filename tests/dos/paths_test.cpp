@@ -2,6 +2,7 @@
 // drive's own folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -90,6 +91,33 @@ TEST(Paths, DotsAreTakenFromTheTextOfThePath) {
   ASSERT_EQ(dos::getCurrentDirectory(0, path), 0);
   EXPECT_EQ(path, "");
   EXPECT_EQ(dos::changeDirectory(".."), dos::kPathNotFound);
+}
+
+// A folder the host does not let the user read is not entered: from inside
+// it would look empty. (Run as root, the check runs as nobody.)
+TEST(Paths, AFolderTheUserCannotReadIsNotEntered) {
+  testsupport::TestMachine m;
+  fs::create_directories(m.drive('C') + "/OPEN");
+  m.writeFile('C', "NOX/IN.TXT", "in");
+  fs::permissions(m.drive('C') + "/NOX", fs::perms::none);
+  for (std::string p = m.drive('C'); p.size() > 1; p = fs::path(p).parent_path().string())
+    if (p.rfind("/tmp/", 0) == 0) fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                      fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(dos::selectDrive(2), 0);
+  auto tries = [] {
+    int open = dos::changeDirectory("\\OPEN"), closed = dos::changeDirectory("\\NOX");
+    return open == 0 && closed == dos::kAccessDenied;
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(tries());
+  } else {
+    pid_t child = fork();
+    if (child == 0) _exit(setgid(65534) == 0 && setuid(65534) == 0 && tries() ? 0 : 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  fs::permissions(m.drive('C') + "/NOX", fs::perms::owner_all);
 }
 
 TEST(Paths, HostPathsNameTheHostEntry) {

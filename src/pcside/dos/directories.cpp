@@ -35,6 +35,8 @@ int changeDirectory(std::string_view path) {
   if (image::imageDriveOf(path) >= 0) return image::changeDirectory(path);
   Folder folder;
   if (int err = resolveFolder(path, folder)) return err;
+  // A folder the host does not let us read would look empty from inside.
+  if (access(folder.host().c_str(), R_OK | X_OK) != 0) return kAccessDenied;
   std::string dos = folder.dosPath();
   if (dos.size() > kCurrentDirLimit) return kPathNotFound;
   DriveSlot& slot = *folder.drive.slot;
