@@ -1,7 +1,7 @@
 // pcside run: power on, start a program, end with its exit code.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -219,7 +219,7 @@ class MachineFileGuard {
 // host folder when that is what is missing.
 std::string whyNotEntered(const std::string& dosPath, int err) {
   std::string why = err == pcside::dos::kPathNotFound || err == pcside::dos::kInvalidDrive ||
-                            err == pcside::dos::kDriveNotReady
+                            err == pcside::dos::kDriveNotReady || err == pcside::dos::kAccessDenied
                         ? dosErrorText(err)
                         : "cannot be read";
   int drive = dosPath.size() >= 2 && dosPath[1] == ':' ? std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A'
